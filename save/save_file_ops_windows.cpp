@@ -1,0 +1,167 @@
+// The save's file-system steps on Windows. The old file is replaced with the
+// system's own replacement, which keeps its security, and a
+// replacement that meets a file another program holds open for a moment is
+// reported busy so that it is tried again. Links are not followed: a save that
+// is a link is left alone.
+#include "save/file_replace.h"
+#include "save/save_file_ops.h"
+
+#include <string>
+
+#include <windows.h>
+
+namespace {
+
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+HANDLE handleOf(FileHandle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+
+FileHandle fileOf(HANDLE handle) {
+    return handle == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileHandle>(handle);
+}
+
+std::string pathIn(const SaveTarget& target, const std::string& name) {
+    return target.folderPath + "\\" + name;
+}
+
+bool locate(const std::string& path, SaveTarget& target) {
+    const std::size_t slash = path.find_last_of("\\/");
+    target.folderPath = slash == std::string::npos ? "." : path.substr(0, slash);
+    target.name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const DWORD attributes = GetFileAttributesA(pathIn(target, target.name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        target.exists = false;
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return false;
+    }
+    target.exists = true;
+    target.regular = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+    // A read-only file is the player's way of keeping it.
+    target.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    target.mode = attributes;
+    return true;
+}
+
+FileHandle openForReading(const SaveTarget& target) {
+    if (!target.exists || !target.regular) {
+        return kNoFile;
+    }
+    const HANDLE file = CreateFileA(pathIn(target, target.name).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file != INVALID_HANDLE_VALUE &&
+        (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+         (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+             0)) {
+        CloseHandle(file);
+        return kNoFile;
+    }
+    return fileOf(file);
+}
+
+long readSome(FileHandle file, char* data, std::size_t size) {
+    DWORD done = 0;
+    if (!ReadFile(handleOf(file), data, static_cast<DWORD>(size), &done, nullptr)) {
+        return -1;
+    }
+    return static_cast<long>(done);
+}
+
+// A name in use answers "exists", or "access denied" when it is a folder or a
+// file being deleted: either way the next name is tried.
+StepResult createTemp(const SaveTarget& target, const std::string& name, FileHandle& file) {
+    const HANDLE created = CreateFileA(pathIn(target, name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file = fileOf(created);
+    if (created != INVALID_HANDLE_VALUE) {
+        return StepResult::Done;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                   error == ERROR_ACCESS_DENIED
+               ? StepResult::NameTaken
+               : StepResult::Failed;
+}
+
+// The system's replacement carries the old file's security over; its
+// attributes (a hidden save stays hidden) are set here, where every
+// implementation of that replacement keeps them.
+bool keepAccess(const SaveTarget& target, FileHandle file) {
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = target.mode & kKeptAttributes;
+    if (info.FileAttributes == 0) {
+        info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    return SetFileInformationByHandle(handleOf(file), FileBasicInfo, &info, sizeof info) != 0;
+}
+
+long writeSome(FileHandle file, const char* data, std::size_t size) {
+    DWORD done = 0;
+    if (!WriteFile(handleOf(file), data, static_cast<DWORD>(size), &done, nullptr)) {
+        return -1;
+    }
+    return static_cast<long>(done);
+}
+
+bool syncFile(FileHandle file) {
+    return FlushFileBuffers(handleOf(file)) != 0;
+}
+
+bool closeFile(FileHandle file) {
+    return CloseHandle(handleOf(file)) != 0;
+}
+
+StepResult failure(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? StepResult::Busy
+                                                                            : StepResult::Failed;
+}
+
+StepResult move(const SaveTarget& target, const std::string& tempName) {
+    const std::string path = pathIn(target, target.name);
+    const std::string temp = pathIn(target, tempName);
+    if (target.exists) {
+        if (ReplaceFileA(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr)) {
+            return StepResult::Done;
+        }
+        // Gone since it was found, or removed by the replacement without the new
+        // file taking its place: only a plain move can still keep the new bests.
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+            return failure(error);
+        }
+    }
+    if (MoveFileExA(temp.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return StepResult::Done;
+    }
+    return failure(GetLastError());
+}
+
+void remove(const SaveTarget& target, const std::string& name) {
+    DeleteFileA(pathIn(target, name).c_str());
+}
+
+// Windows has no flush for a folder; its file system journals the move itself.
+bool syncFolder(const SaveTarget&) {
+    return true;
+}
+
+void release(SaveTarget&) {}
+
+unsigned long processId() {
+    return GetCurrentProcessId();
+}
+
+} // namespace
+
+const SaveFileOps kRealSaveFileOps = {
+    locate,    openForReading, readSome, createTemp, keepAccess, writeSome,         syncFile,
+    closeFile, move,           remove,   syncFolder, release,    sleepMilliseconds, processId};
+SaveFileOps saveFileOps = kRealSaveFileOps;
