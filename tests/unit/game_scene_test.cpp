@@ -11,6 +11,7 @@
 #include "game/rules.h"
 #include "render/effects.h"
 #include "render/playfield_layout.h"
+#include "support/rules_facts.h"
 
 #include <algorithm>
 #include <map>
@@ -114,9 +115,9 @@ TEST_F(GameSceneTest, EnterLoadsWhatTheCountdownShowsAndTheCountdownTheRest) {
     }
     EXPECT_EQ(gameScene.pieceType, PieceType::L);
     EXPECT_EQ(nextPieceType, PieceType::L);
-    EXPECT_EQ(gameScene.pieceX, 3);
-    EXPECT_EQ(gameScene.cellSize, 29);
-    EXPECT_FLOAT_EQ(playfieldLayout.boardOriginX, 40.0f);
+    EXPECT_EQ(gameScene.pieceX, rules::kSpawnColumn);
+    EXPECT_EQ(gameScene.cellSize, rules::kCell);
+    EXPECT_FLOAT_EQ(playfieldLayout.boardOriginX, rules::kWellX);
     EXPECT_EQ(gameScene.phase, GamePhase::Countdown);
 }
 

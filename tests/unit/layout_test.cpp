@@ -3,6 +3,7 @@
 
 #include "game/game_scene.h"
 #include "render/playfield_layout.h"
+#include "support/rules_facts.h"
 
 #include <cstdint>
 #include <string>
@@ -11,18 +12,18 @@ namespace {
 
 using LayoutTest = KolvexTest;
 
-TEST_F(LayoutTest, TheGameWindowGivesCellsOf29) {
+TEST_F(LayoutTest, TheGameWindowGivesTheRulesLayout) {
     computePlayfieldLayout(gameScene);
-    EXPECT_EQ(gameScene.cellSize, 29);
+    EXPECT_EQ(gameScene.cellSize, rules::kCell);
     const PlayfieldLayout& l = playfieldLayout;
-    EXPECT_FLOAT_EQ(l.boardOriginX, 40.0f);
-    EXPECT_FLOAT_EQ(l.boardOriginY, 60.0f);
-    EXPECT_FLOAT_EQ(l.nextPanelX, 410.0f);
-    EXPECT_FLOAT_EQ(l.holdPanelX, 410.0f);
-    EXPECT_FLOAT_EQ(l.nextPanelY, 120.0f);
-    EXPECT_FLOAT_EQ(l.holdPanelY, 280.0f);
-    EXPECT_FLOAT_EQ(l.nextCellSize, 21.75f);
-    EXPECT_FLOAT_EQ(l.holdCellSize, 21.75f);
+    EXPECT_FLOAT_EQ(l.boardOriginX, rules::kWellX);
+    EXPECT_FLOAT_EQ(l.boardOriginY, rules::kWellY);
+    EXPECT_FLOAT_EQ(l.nextPanelX, rules::kPreviewX);
+    EXPECT_FLOAT_EQ(l.holdPanelX, rules::kPreviewX);
+    EXPECT_FLOAT_EQ(l.nextPanelY, rules::kNextY);
+    EXPECT_FLOAT_EQ(l.holdPanelY, rules::kHoldY);
+    EXPECT_FLOAT_EQ(l.nextCellSize, rules::kPreviewCell);
+    EXPECT_FLOAT_EQ(l.holdCellSize, rules::kPreviewCell);
 }
 
 // The window's size plays no part (the game is laid out at its own size), so

@@ -11,9 +11,13 @@
 #include "game/pieces.h"
 #include "render/playfield_layout.h"
 #include "render/playfield_renderer.h"
+#include "support/rules_facts.h"
 
+#include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,15 +59,20 @@ std::vector<float> dest(const standin::Call& call) {
     return std::vector<float>(call.num.begin() + 4, call.num.begin() + 8);
 }
 
+std::vector<int> rgba(const rules::Rgba& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
 class RendererTest : public KolvexTest {
 protected:
     void SetUp() override {
         KolvexTest::SetUp();
         board.assign(20, std::vector<std::int32_t>(10, 0));
-        playfieldLayout =
-            PlayfieldLayout{40.0f, 60.0f, 410.0f, 120.0f, 21.75f, 410.0f, 280.0f, 21.75f};
+        playfieldLayout = PlayfieldLayout{rules::kWellX, rules::kWellY,       rules::kPreviewX,
+                                          rules::kNextY, rules::kPreviewCell, rules::kPreviewX,
+                                          rules::kHoldY, rules::kPreviewCell};
         blockTexture = Texture2D{kBlockId, 32, 32, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
-        gameScene.cellSize = 29;
+        gameScene.cellSize = rules::kCell;
         gameScene.phase = GamePhase::Playing;
         gameScene.pieceType = PieceType::T;
         gameScene.pieceRotation = 0;
@@ -111,21 +120,21 @@ TEST_F(RendererTest, LayersComeInOrderAtTheirPlacesIn900x700) {
     ASSERT_EQ(tiles.size(), 2u + 4u + 4u + 4u) << "two settled, ghost, falling, NEXT";
     const standin::Call& settled = calls[tiles[0]];
     expectNums(settled.num, {0, 0, 32, 32, 98, 611, 29, 29, 0, 0, 0});
-    EXPECT_EQ(rgba(settled.color), rgba(kPieceColors[2]));
+    EXPECT_EQ(rgba(settled.color), rgba(rules::kColours[2]));
     expectNums(calls[tiles[0] + 1].num, {98, 611, 29, 29});
     EXPECT_EQ(rgba(calls[tiles[0] + 1].color), (std::vector<int>{80, 80, 80, 255}));
-    EXPECT_EQ(rgba(calls[tiles[1]].color), rgba(kPieceColors[1]));
+    EXPECT_EQ(rgba(calls[tiles[1]].color), rgba(rules::kColours[1]));
     expectNums(dest(calls[tiles[1]]), {301, 611, 29, 29});
 
     // Ghost on the floor (the T's flat side on row 19), then the piece at row 0.
     expectNums(dest(calls[tiles[2]]), {156, 582, 29, 29});
-    Color ghost = kPieceColors[4];
-    ghost.a = 90;
-    EXPECT_EQ(rgba(calls[tiles[2]].color), rgba(ghost));
+    std::vector<int> ghost = rgba(rules::kColours[4]);
+    ghost[3] = 90;
+    EXPECT_EQ(rgba(calls[tiles[2]].color), ghost);
     EXPECT_EQ(rgba(calls[tiles[2] + 1].color), (std::vector<int>{0, 0, 0, 76}));
     EXPECT_EQ(tiles[2], tiles[1] + 2) << "the ghost follows the well's last cell";
     expectNums(dest(calls[tiles[6]]), {156, 60, 29, 29});
-    EXPECT_EQ(rgba(calls[tiles[6]].color), rgba(kPieceColors[4]));
+    EXPECT_EQ(rgba(calls[tiles[6]].color), rgba(rules::kColours[4]));
     EXPECT_EQ(rgba(calls[tiles[6] + 1].color), (std::vector<int>{0, 0, 0, 255}));
 
     // NEXT box with the I at its rotation-0 offsets, then the empty HOLD box.
@@ -162,6 +171,42 @@ TEST_F(RendererTest, LayersComeInOrderAtTheirPlacesIn900x700) {
     EXPECT_EQ(rgba(calls[holdBox + 4].color), (std::vector<int>{253, 249, 0, 255}));
     EXPECT_EQ(rgba(calls[holdBox + 6].color), (std::vector<int>{255, 161, 0, 255}));
     EXPECT_EQ(rgba(calls[holdBox + 8].color), (std::vector<int>{102, 191, 255, 255}));
+}
+
+// Each piece falling in the middle of the well, in each rotation: the cells
+// shown are the ones the rules give it there, in its colour.
+TEST_F(RendererTest, EveryPieceShowsTheRulesCellsInEveryRotationInItsColour) {
+    using Cells = std::set<std::pair<int, int>>;
+    constexpr int kX = 3;
+    constexpr int kY = 8;
+    const auto wellCell = [](float pixel, float origin) {
+        return static_cast<int>(std::lround((pixel - origin) / rules::kCell));
+    };
+    for (int piece = 0; piece < rules::kPieceCount; ++piece) {
+        for (int rotation = 0; rotation < rules::kRotationCount; ++rotation) {
+            SCOPED_TRACE(std::string(1, rules::kPieceNames[piece]) + ", rotation " +
+                         std::to_string(rotation));
+            gameScene.pieceType = static_cast<PieceType>(piece);
+            gameScene.pieceRotation = static_cast<std::int8_t>(rotation);
+            gameScene.pieceX = kX;
+            gameScene.pieceY = kY;
+            const Calls calls = draw();
+            const std::vector<int> tiles = blockTiles(calls);
+            ASSERT_EQ(tiles.size(), 4u + 4u + 4u) << "ghost, falling piece, NEXT";
+            Cells shown;
+            for (int i = 4; i < 8; ++i) {
+                const std::vector<float> at = dest(calls[tiles[i]]);
+                shown.insert(
+                    {wellCell(at[0], rules::kWellX) - kX, wellCell(at[1], rules::kWellY) - kY});
+                EXPECT_EQ(rgba(calls[tiles[i]].color), rgba(rules::kColours[piece]));
+            }
+            Cells expected;
+            for (const rules::Cell& c : rules::kShapes[piece][rotation]) {
+                expected.insert({c.x, c.y});
+            }
+            EXPECT_EQ(shown, expected);
+        }
+    }
 }
 
 TEST_F(RendererTest, AnEnteredSceneDrawsOverItsBackgroundWithTheStoredBlockTile) {

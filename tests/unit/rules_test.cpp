@@ -9,9 +9,12 @@
 #include "game/game_scene.h"
 #include "game/pieces.h"
 #include "game/rules.h"
+#include "support/rules_facts.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -74,7 +77,7 @@ TEST_F(RulesTest, HardDropScoresTwoPerRowAndLocksAtOnce) {
     standin::pressNow(KEY_UP);
     standin::pressNow(KEY_SPACE); // no turn in the frame of a hard drop
     step();
-    EXPECT_EQ(gameScene.score, 36u) << "18 rows fallen";
+    EXPECT_EQ(gameScene.score, 18 * rules::kHardDropPointsPerRow) << "18 rows fallen";
     EXPECT_EQ(board[18][3], 2);
     EXPECT_EQ(board[19][4], 2);
     EXPECT_EQ(countOf(playedSounds(), "sfx_drop"), 1);
@@ -91,27 +94,52 @@ TEST_F(RulesTest, HardDropScoresTwoPerRowAndLocksAtOnce) {
     place(PieceType::O, 0, 3, 16);
     standin::pressNow(KEY_W);
     step();
-    EXPECT_EQ(gameScene.score, 36u);
+    EXPECT_EQ(gameScene.score, 18 * rules::kHardDropPointsPerRow);
     EXPECT_EQ(board[16][3], 2);
     EXPECT_TRUE(playedSounds().empty());
     EXPECT_TRUE(gameScene.particles.empty());
     EXPECT_EQ(gameScene.shakeTime, 0.0f);
 }
 
-TEST_F(RulesTest, ClearsScoreBySquaresAndRaiseLevelsBackgroundsAndSpeed) {
-    scoreClear(gameScene, 1);
-    EXPECT_EQ(gameScene.score, 100u);
-    EXPECT_EQ(gameScene.level, 1);
-    EXPECT_FLOAT_EQ(gameScene.fallInterval, kFirstLevelInterval);
-    EXPECT_EQ(TextureStore::instance().currentBackground, "bg_beach");
+TEST_F(RulesTest, ClearsScoreTheRulesPointsAtAnyLevel) {
+    for (int rows = 1; rows <= 4; ++rows) {
+        for (const int level : {1, 7}) {
+            SCOPED_TRACE(std::to_string(rows) + " rows on level " + std::to_string(level));
+            gameScene = GameScene{};
+            gameScene.level = static_cast<std::uint16_t>(level);
+            gameScene.lines = static_cast<std::uint16_t>((level - 1) * rules::kLinesPerLevel);
+            gameScene.score = 5;
+            scoreClear(gameScene, rows);
+            EXPECT_EQ(gameScene.score, 5 + rules::kClearPoints[rows]);
+            EXPECT_EQ(gameScene.lines, (level - 1) * rules::kLinesPerLevel + rows);
+        }
+    }
+}
 
-    gameScene.lines = 9;
+// Levels 2 to 40, each reached by its first line: the rules' speed, fastest from
+// level 11 on, and scenery, the six backgrounds in turn.
+TEST_F(RulesTest, EveryTenLinesRaiseTheLevelWithTheRulesSpeedAndScenery) {
+    EXPECT_FLOAT_EQ(gameScene.fallInterval, rules::kFallIntervals[0]);
     scoreClear(gameScene, 1);
-    EXPECT_EQ(gameScene.lines, 10);
-    EXPECT_EQ(gameScene.level, 2);
-    EXPECT_EQ(TextureStore::instance().currentBackground, "bg_city");
-    EXPECT_EQ(countOf(playedSounds(), "sfx_level_up"), 1);
-    EXPECT_NEAR(gameScene.fallInterval, 0.73f, 1e-6);
+    EXPECT_EQ(gameScene.level, 1);
+    EXPECT_FLOAT_EQ(gameScene.fallInterval, rules::kFallIntervals[0]);
+    EXPECT_EQ(TextureStore::instance().currentBackground, rules::kLevelBackgrounds[0]);
+    EXPECT_TRUE(playedSounds().empty());
+
+    for (int level = 2; level <= 40; ++level) {
+        SCOPED_TRACE(level);
+        standin::clearCalls();
+        gameScene.lines = static_cast<std::uint16_t>((level - 1) * rules::kLinesPerLevel - 1);
+        gameScene.level = static_cast<std::uint16_t>(level - 1);
+        scoreClear(gameScene, 1);
+        EXPECT_EQ(gameScene.level, level);
+        EXPECT_NEAR(gameScene.fallInterval,
+                    rules::kFallIntervals[std::min(level, rules::kFallIntervalCount) - 1], 1e-5);
+        const char* background = rules::kLevelBackgrounds[(level - 1) % rules::kBackgroundCount];
+        EXPECT_EQ(TextureStore::instance().currentBackground, background);
+        EXPECT_EQ(gameScene.backgroundNames[gameScene.backgroundIndex], background);
+        EXPECT_EQ(countOf(playedSounds(), "sfx_level_up"), 1);
+    }
 
     // Eight lines and a four-row clear: twelve lines, one level, one sound.
     gameScene = GameScene{};
@@ -120,29 +148,7 @@ TEST_F(RulesTest, ClearsScoreBySquaresAndRaiseLevelsBackgroundsAndSpeed) {
     scoreClear(gameScene, 4);
     EXPECT_EQ(gameScene.lines, 12);
     EXPECT_EQ(gameScene.level, 2);
-    EXPECT_EQ(gameScene.score, 1600u);
     EXPECT_EQ(countOf(playedSounds(), "sfx_level_up"), 1);
-
-    struct Case {
-        int linesBefore;
-        int level;
-        const char* background;
-        float interval;
-    };
-    const Case cases[] = {{19, 3, "bg_mount", 0.66f},   {49, 6, "bg_waterfall", 0.45f},
-                          {59, 7, "bg_beach", 0.38f},   {89, 10, "bg_road", 0.17f},
-                          {99, 11, "bg_sunset", 0.15f}, {109, 12, "bg_waterfall", 0.15f},
-                          {389, 40, "bg_road", 0.15f}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        gameScene.lines = static_cast<std::uint16_t>(c.linesBefore);
-        gameScene.level = static_cast<std::uint16_t>(c.linesBefore / 10 + 1);
-        scoreClear(gameScene, 1);
-        EXPECT_EQ(gameScene.level, c.level);
-        EXPECT_EQ(TextureStore::instance().currentBackground, c.background);
-        EXPECT_EQ(gameScene.backgroundNames[gameScene.backgroundIndex], c.background);
-        EXPECT_NEAR(gameScene.fallInterval, c.interval, 1e-5);
-    }
 }
 
 TEST_F(RulesTest, GravityStepsOncePerIntervalAndSoftDropAtAnyLevel) {
@@ -155,7 +161,8 @@ TEST_F(RulesTest, GravityStepsOncePerIntervalAndSoftDropAtAnyLevel) {
     EXPECT_FLOAT_EQ(gameScene.fallTimer, 0.0f);
 
     // Soft drop: one row per 0.05 s at level 1 and at level 11 alike.
-    for (const float interval : {kFirstLevelInterval, 0.15f}) {
+    for (const float interval :
+         {rules::kFallIntervals[0], rules::kFallIntervals[rules::kFallIntervalCount - 1]}) {
         place(PieceType::T, 0, 3, 0);
         gameScene.fallTimer = 0.0f;
         gameScene.fallInterval = interval;

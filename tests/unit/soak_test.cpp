@@ -9,6 +9,7 @@
 #include "game/board.h"
 #include "game/game_scene.h"
 #include "game/pieces.h"
+#include "support/rules_facts.h"
 
 #include <algorithm>
 #include <array>
@@ -32,9 +33,9 @@ Well snapshot() {
     return well;
 }
 
-// The test's own collision rule, kept apart from the game's.
+// The test's own collision rule, on the rules' shapes, kept apart from the game's.
 bool freeAt(const Well& well, PieceType type, int rotation, int x, int y) {
-    for (const CellOffset& c : kPieceShapes[static_cast<int>(type)][rotation]) {
+    for (const rules::Cell& c : rules::kShapes[pieceIndex(type)][rotation]) {
         const int cx = x + c.x;
         const int cy = y + c.y;
         if (cx < 0 || cx > 9 || cy > 19 || (cy >= 0 && well[cy][cx] != 0)) {
@@ -123,7 +124,7 @@ struct Player {
                 }
                 Well placed = well;
                 const int y = landingRow(well, type, r, x, 0);
-                for (const CellOffset& c : kPieceShapes[static_cast<int>(type)][r]) {
+                for (const rules::Cell& c : rules::kShapes[pieceIndex(type)][r]) {
                     if (y + c.y >= 0) {
                         placed[y + c.y][x + c.x] = 1;
                     }
@@ -230,7 +231,8 @@ void playOneGame(unsigned seed, Totals& totals) {
         if (drop && playing) {
             const int land = landingRow(before, gameScene.pieceType, gameScene.pieceRotation,
                                         gameScene.pieceX, gameScene.pieceY);
-            expectedScore += 2u * static_cast<std::uint32_t>(land - gameScene.pieceY);
+            expectedScore +=
+                rules::kHardDropPointsPerRow * static_cast<std::uint32_t>(land - gameScene.pieceY);
         }
         const std::uint16_t levelBefore = gameScene.level;
 
@@ -238,7 +240,8 @@ void playOneGame(unsigned seed, Totals& totals) {
 
         const int cleared = soundsNamed(lineClear);
         expectedLines += cleared;
-        expectedScore += 100u * static_cast<std::uint32_t>(cleared * cleared);
+        ASSERT_LE(cleared, 4) << "seed " << seed;
+        expectedScore += rules::kClearPoints[cleared];
         ASSERT_EQ(board.size(), 20u);
         bool cellsValid = true;
         for (const auto& row : board) {
@@ -255,7 +258,7 @@ void playOneGame(unsigned seed, Totals& totals) {
         totals.pieces += added / 4;
         ASSERT_EQ(gameScene.lines, expectedLines) << "seed " << seed;
         ASSERT_EQ(gameScene.score, expectedScore) << "seed " << seed;
-        ASSERT_EQ(gameScene.level, gameScene.lines / 10 + 1);
+        ASSERT_EQ(gameScene.level, gameScene.lines / rules::kLinesPerLevel + 1);
         ASSERT_EQ(soundsNamed(levelUp), gameScene.level > levelBefore ? 1 : 0);
         totals.levelUps += gameScene.level > levelBefore ? 1 : 0;
         standin::nextFrame();
