@@ -12,7 +12,8 @@ import json
 import os
 import time
 
-# The game's own tables, written out at build time by tests/support/game_facts.cpp.
+# The rules' facts, the unit tests' own (tests/support/rules_facts.h), written out
+# at build time by tests/support/game_facts.cpp; never the game's tables.
 FACTS_PATH = os.environ.get("KOLVEX_GAME_FACTS") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "release", "tests",
     "game_facts.json")
