@@ -661,4 +661,40 @@ TEST_F(HighScoreTest, TwoProcessesSavingAtOnceKeepEachHigherBest) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
 }
 
+// The save's write loop through its write primitive: a write may store only
+// part of what was asked, and the rest must follow it; one that stores nothing
+// must end the save as a failed write does, not keep asking.
+int writeCalls;
+
+// At most three bytes a call, as a nearly full disk or a signal may leave it.
+long writeThreeBytesAtMost(FileHandle file, const char* data, std::size_t size) {
+    ++writeCalls;
+    return kRealSaveFileOps.write(file, data, std::min<std::size_t>(size, 3));
+}
+
+// Nothing stored; an error only after many calls, so a save that asks again
+// and again fails this test instead of hanging it.
+long writeNothing(FileHandle, const char*, std::size_t) {
+    return ++writeCalls < 100 ? 0 : -1;
+}
+
+TEST_F(HighScoreTest, AShortWriteIsCarriedOnAndAWriteOfNothingFailsTheSave) {
+    const std::string old = "SAV\n1\n100\n10\n2\n";
+    writeFile(kSave, old);
+    saveFileOps.write = writeThreeBytesAtMost;
+    writeCalls = 0;
+    EXPECT_TRUE(saveQuietly(1200, 12, 1));
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n1200\n12\n2\n");
+    EXPECT_GT(writeCalls, 1) << "the bytes went down in parts";
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
+
+    writeFile(kSave, old);
+    saveFileOps.write = writeNothing;
+    writeCalls = 0;
+    EXPECT_FALSE(saveQuietly(1200, 12, 1));
+    EXPECT_LT(writeCalls, 100) << "the save gave up by itself";
+    EXPECT_EQ(readFile(kSave), old);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave}) << "no temporary file left";
+}
+
 } // namespace
