@@ -623,7 +623,8 @@ async function keepHigherOfTwoPages(browser, url) {
   check(first.errors.length + second.errors.length === 0, 'two pages: no error on the console');
 }
 
-// The game's own tables, written out by the release build (as for the desktop tests).
+// The rules' facts (tests/support/rules_facts.h), written out by the release build
+// (as for the desktop tests).
 const kFactsPath = process.env.KOLVEX_GAME_FACTS ||
   join(dirname(fileURLToPath(import.meta.url)), '../../build/release/tests/game_facts.json');
 const kStandardButtons = 17;
@@ -756,7 +757,7 @@ const kPhone = { width: 390, height: 844, hasTouch: true, isMobile: true };
 const kTapMs = 100;
 
 class Finger {
-  // The window's size and the well's cell on its drawing, from the game's own tables.
+  // The window's size and the well's cell on its drawing, from the rules' facts.
   constructor(page, { window: size, cell }) {
     this.page = page;
     this.size = size;
