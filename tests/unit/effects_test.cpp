@@ -73,7 +73,7 @@ TEST_F(EffectsTest, ARowClearAppends42SparklesFromEightDrawsEachAndAFlash) {
     EXPECT_EQ(p.frameSet, kSparkleFrameSet);
     ASSERT_EQ(gameScene.rowFlashes.size(), 1u);
     EXPECT_EQ(gameScene.rowFlashes[0].row, 5);
-    EXPECT_FLOAT_EQ(gameScene.rowFlashes[0].timeLeft, kRowFlashTime);
+    EXPECT_FLOAT_EQ(gameScene.rowFlashes[0].timeLeft, 0.18f) << "a flash lasts 0.18 s";
 
     // With an empty pool the frame is not drawn for and the sparkle stays invisible.
     gameScene.sparkleFrames.clear();

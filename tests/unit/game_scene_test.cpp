@@ -360,7 +360,7 @@ TEST_F(GameSceneTest, ExitResetsForARetryButKeepsTheResults) {
     EXPECT_EQ(gameScene.level, 1);
     EXPECT_EQ(gameScene.score, 0u);
     EXPECT_EQ(gameScene.backgroundIndex, 0);
-    EXPECT_FLOAT_EQ(gameScene.fallInterval, kFirstLevelInterval);
+    EXPECT_FLOAT_EQ(gameScene.fallInterval, rules::kFallIntervals[0]);
     loadRemaining(gameScene);
     EXPECT_EQ(gameScene.sparkleFrames.size(), 16u);
 }
