@@ -1,9 +1,9 @@
 // The steps of a save shared by every platform: the folder's lock taken with a
-// bounded wait, the old file read (again, a few times, while another program
-// briefly holds it), leftovers of killed saves removed, and the replacement: a
-// temporary name nobody else uses, created exclusively, written whole,
-// flushed, moved over the old file (retried like the read), the folder
-// flushed, and the temporary file removed on every failure.
+// bounded wait, the old file read (again, for the same while, when it is busy),
+// leftovers of stopped saves found, and the replacement: a temporary name
+// nobody else uses, created exclusively, written whole, flushed, moved over the
+// old file (retried like the read), the folder flushed, and the temporary file
+// removed on every failure.
 #include "save/file_replace.h"
 
 #include <chrono>
@@ -13,23 +13,23 @@ namespace {
 
 // Names are taken until one is free; a folder full of stale ones gives up.
 constexpr int kTempNameAttempts = 100;
-// Scanners and sync clients open a file for a moment: about half a second of
-// patience, then the save gives up.
-constexpr int kBusyAttempts = 6;
-constexpr int kBusyPauseMilliseconds = 100;
-// Another save holds the lock for a few milliseconds; a second and a half
-// without it means something is wrong, and the game must not hang on it.
-constexpr int kLockAttempts = 300;
-constexpr int kLockPauseMilliseconds = 5;
+// Another save holds the lock for a few milliseconds; a scanner, an indexer or
+// a share holds the file for a moment. A second and a half without either
+// means something is wrong, and the game must not hang on it.
+constexpr int kBusyAttempts = 300;
+constexpr int kBusyPauseMilliseconds = 5;
+// A save writes its temporary file within moments; one untouched for a minute
+// belongs to no running save, on this machine or another sharing the folder.
+constexpr int kLeftoverAgeSeconds = 60;
 // Temporary files are named <save>.<process id>-<n>.tmp.
 const char* const kTempSuffix = ".tmp";
 
 // After a busy answer: true, once paused, while tries are left.
-bool mayTryAgain(int& attempt, int attempts, int pauseMilliseconds) {
-    if (++attempt >= attempts) {
+bool mayTryAgain(int& attempt) {
+    if (++attempt >= kBusyAttempts) {
         return false;
     }
-    saveFileOps.pause(pauseMilliseconds);
+    saveFileOps.pause(kBusyPauseMilliseconds);
     return true;
 }
 
@@ -80,8 +80,7 @@ bool moveOver(const SaveTarget& target, const std::string& tempName) {
     int attempt = 0;
     do {
         result = saveFileOps.move(target, tempName);
-    } while (result == StepResult::Busy &&
-             mayTryAgain(attempt, kBusyAttempts, kBusyPauseMilliseconds));
+    } while (result == StepResult::Busy && mayTryAgain(attempt));
     return result == StepResult::Done;
 }
 
@@ -92,14 +91,13 @@ bool abandon(const SaveTarget& target, const std::string& tempName) {
 
 } // namespace
 
-bool lockTarget(SaveTarget& target) {
+StepResult lockTarget(SaveTarget& target) {
     StepResult result = StepResult::Failed;
     int attempt = 0;
     do {
         result = saveFileOps.lock(target);
-    } while (result == StepResult::Busy &&
-             mayTryAgain(attempt, kLockAttempts, kLockPauseMilliseconds));
-    return result == StepResult::Done;
+    } while (result == StepResult::Busy && mayTryAgain(attempt));
+    return result;
 }
 
 bool readTarget(const SaveTarget& target, std::size_t limit, std::vector<unsigned char>& bytes) {
@@ -112,8 +110,7 @@ bool readTarget(const SaveTarget& target, std::size_t limit, std::vector<unsigne
     int attempt = 0;
     do {
         opened = saveFileOps.openForReading(target, file);
-    } while (opened == StepResult::Busy &&
-             mayTryAgain(attempt, kBusyAttempts, kBusyPauseMilliseconds));
+    } while (opened == StepResult::Busy && mayTryAgain(attempt));
     if (opened != StepResult::Done) {
         return false;
     }
@@ -129,12 +126,24 @@ bool readTarget(const SaveTarget& target, std::size_t limit, std::vector<unsigne
     return n >= 0;
 }
 
-void removeLeftovers(const SaveTarget& target) {
-    for (const std::string& name : saveFileOps.ownFiles(target, target.name + ".")) {
+std::vector<std::string> leftovers(const SaveTarget& target) {
+    std::vector<std::string> names;
+    for (const std::string& name :
+         saveFileOps.ownFiles(target, target.name + ".", kLeftoverAgeSeconds)) {
         if (isTempName(name, target.name)) {
-            saveFileOps.remove(target, name);
+            names.push_back(name);
         }
     }
+    return names;
+}
+
+SaveTarget leftoverTarget(const SaveTarget& target, const std::string& name) {
+    SaveTarget leftover = target;
+    leftover.name = name;
+    leftover.throughLink = false;
+    leftover.exists = true;
+    leftover.regular = true;
+    return leftover;
 }
 
 bool replaceTarget(const SaveTarget& target, const std::string& bytes) {

@@ -15,6 +15,11 @@ constexpr std::size_t kLineCount = 5;
 // The file as written is a few dozen bytes, and only its first five lines
 // count, so a bounded start of it is all that is ever read.
 constexpr std::size_t kReadLimit = 64 * 1024;
+// Without a lock, a save reads the file back once another save begun at the
+// same moment has had time to finish, and merges again if it was replaced: a
+// few writes at most, then the save stands.
+constexpr int kLocklessWrites = 3;
+constexpr int kSettleMilliseconds = 100;
 
 std::vector<std::string> splitNonEmptyLines(const std::vector<unsigned char>& bytes) {
     std::vector<std::string> lines;
@@ -109,14 +114,33 @@ bool isSave(const SaveTarget& target) {
 // are part of what the game prints, and the unit, end-to-end and browser tests
 // read them to follow a save. A closed output fails them quietly and the save
 // goes on.
-void traceGame(std::uint32_t score, std::uint16_t lines, std::uint16_t level,
-               const HighScoreRecord& stored) {
-    std::printf("%u | %u\n", score, stored.bestScore);
+void traceGame(const HighScoreRecord& game, const HighScoreRecord& stored) {
+    std::printf("%u | %u\n", game.bestScore, stored.bestScore);
     std::fflush(stdout);
-    std::printf("%u | %u\n", static_cast<unsigned>(lines), static_cast<unsigned>(stored.bestLines));
+    std::printf("%u | %u\n", static_cast<unsigned>(game.bestLines),
+                static_cast<unsigned>(stored.bestLines));
     std::fflush(stdout);
-    std::printf("%u | %u\n", static_cast<unsigned>(level), static_cast<unsigned>(stored.bestLevel));
+    std::printf("%u | %u\n", static_cast<unsigned>(game.bestLevel),
+                static_cast<unsigned>(stored.bestLevel));
     std::fflush(stdout);
+}
+
+HighScoreRecord higherOf(const HighScoreRecord& a, const HighScoreRecord& b) {
+    HighScoreRecord higher;
+    higher.bestScore = std::max(a.bestScore, b.bestScore);
+    higher.bestLines = std::max(a.bestLines, b.bestLines);
+    higher.bestLevel = std::max(a.bestLevel, b.bestLevel);
+    return higher;
+}
+
+std::vector<std::string> linesOf(const HighScoreRecord& bests) {
+    return {
+        bests.magic,
+        std::to_string(bests.version),
+        std::to_string(bests.bestScore),
+        std::to_string(bests.bestLines),
+        std::to_string(bests.bestLevel),
+    };
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -127,19 +151,83 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The game's results merged into the bests these bytes hold, written over them.
-bool mergeInto(const std::vector<unsigned char>& bytes, std::uint32_t score, std::uint16_t lines,
-               std::uint16_t level) {
-    const HighScoreRecord stored = parseHighScore(bytes);
-    traceGame(score, lines, level, stored);
-    const std::vector<std::string> out = {
-        stored.magic,
-        std::to_string(stored.version),
-        std::to_string(std::max(score, stored.bestScore)),
-        std::to_string(std::max(lines, stored.bestLines)),
-        std::to_string(std::max(level, stored.bestLevel)),
-    };
-    return !isNewerFormat(splitNonEmptyLines(bytes)) && writeLines(kFileName, out);
+bool sameBytes(const std::vector<unsigned char>& bytes, const std::string& text) {
+    return std::string(bytes.begin(), bytes.end()) == text;
+}
+
+// The start of the file at `path` as it is now: false when it exists but
+// cannot be read.
+bool readPrefix(const std::string& path, std::vector<unsigned char>& bytes) {
+    SaveTarget target;
+    const bool read = saveFileOps.locate(path, target) && readTarget(target, kReadLimit + 1, bytes);
+    saveFileOps.release(target);
+    bytes = read ? wholeLines(bytes) : std::vector<unsigned char>{};
+    return read;
+}
+
+// The leftovers no running save can be writing. Each that holds a complete
+// save, byte for byte as a save writes one, adds its bests; it and the litter
+// (empty or malformed) are named in `spent`, to go once those bests are saved.
+// One that cannot be read, or of a newer format, is left alone.
+HighScoreRecord readLeftovers(const SaveTarget& target, std::vector<std::string>& spent) {
+    HighScoreRecord found;
+    for (const std::string& name : leftovers(target)) {
+        std::vector<unsigned char> bytes;
+        if (!readTarget(leftoverTarget(target, name), kReadLimit, bytes) ||
+            isNewerFormat(splitNonEmptyLines(bytes))) {
+            continue;
+        }
+        const HighScoreRecord held = parseHighScore(bytes);
+        if (sameBytes(bytes, joinLines(linesOf(held)))) {
+            found = higherOf(found, held);
+        }
+        spent.push_back(name);
+    }
+    return found;
+}
+
+// Our bests merged into those these bytes hold, written over them. Under the
+// lock that is the save. Without one, another save may have replaced the file
+// between our read and our replacement, so it is read back and, while it holds
+// another's bytes, what we wrote is merged into them again.
+bool mergeUntilKept(std::vector<unsigned char> bytes, HighScoreRecord ours, bool locked) {
+    for (int write = 1;; ++write) {
+        ours = higherOf(parseHighScore(bytes), ours);
+        if (isNewerFormat(splitNonEmptyLines(bytes)) || !writeLines(kFileName, linesOf(ours))) {
+            return false;
+        }
+        if (locked || write == kLocklessWrites) {
+            return true;
+        }
+        saveFileOps.pause(kSettleMilliseconds);
+        if (!readPrefix(kFileName, bytes) || sameBytes(bytes, joinLines(linesOf(ours)))) {
+            return true;
+        }
+    }
+}
+
+// What lies at the save's name is found only now, under the lock: a save that
+// waited for another merges with the file that one wrote, first save or not.
+bool mergeAndReplace(const HighScoreRecord& game, bool locked) {
+    SaveTarget target;
+    std::vector<std::string> spent;
+    std::vector<unsigned char> bytes;
+    bool saved = false;
+    // Only a file that is not there counts as no bests: one that could not be
+    // read may hold them still.
+    if (saveFileOps.locate(kFileName, target) && readTarget(target, kReadLimit + 1, bytes)) {
+        bytes = wholeLines(bytes);
+        const HighScoreRecord leftBehind = readLeftovers(target, spent);
+        traceGame(game, higherOf(parseHighScore(bytes), leftBehind));
+        saved = mergeUntilKept(bytes, higherOf(game, leftBehind), locked);
+    }
+    if (saved) {
+        for (const std::string& name : spent) {
+            saveFileOps.remove(target, name);
+        }
+    }
+    saveFileOps.release(target);
+    return saved;
 }
 
 } // namespace
@@ -167,21 +255,21 @@ HighScoreRecord loadHighScore() {
     return parseHighScore(readFilePrefix(kFileName));
 }
 
-// Under the lock, so that no other Kolvex changes the file between the read
-// and the replacement: each best is the higher one whoever saves last.
+// One save at a time, so that no other Kolvex changes the file between the
+// read and the replacement: each best is the higher one whoever saves last.
 bool saveHighScore(std::uint32_t score, std::uint16_t lines, std::uint16_t level) {
-    SaveTarget target;
-    std::vector<unsigned char> bytes;
-    bool saved = false;
-    if (saveFileOps.locate(kFileName, target) && lockTarget(target)) {
-        removeLeftovers(target);
-        // Only a file that is not there counts as no bests: one that could
-        // not be read may hold them still.
-        if (readTarget(target, kReadLimit + 1, bytes)) {
-            saved = mergeInto(wholeLines(bytes), score, lines, level);
-        }
+    HighScoreRecord game;
+    game.bestScore = score;
+    game.bestLines = lines;
+    game.bestLevel = level;
+    SaveTarget lockHolder;
+    StepResult lock = StepResult::Failed;
+    if (saveFileOps.locate(kFileName, lockHolder)) {
+        lock = lockTarget(lockHolder);
     }
-    saveFileOps.release(target);
+    const bool saved = (lock == StepResult::Done || lock == StepResult::Unsupported) &&
+                       mergeAndReplace(game, lock == StepResult::Done);
+    saveFileOps.release(lockHolder);
     // A page's files are in memory: only the browser's storage outlives it.
     if (saved) {
         syncBrowserStorage();
@@ -190,13 +278,9 @@ bool saveHighScore(std::uint32_t score, std::uint16_t lines, std::uint16_t level
 }
 
 std::vector<unsigned char> readFilePrefix(const std::string& path) {
-    SaveTarget target;
     std::vector<unsigned char> bytes;
-    if (!saveFileOps.locate(path, target) || !readTarget(target, kReadLimit + 1, bytes)) {
-        bytes.clear();
-    }
-    saveFileOps.release(target);
-    return wholeLines(bytes);
+    readPrefix(path, bytes);
+    return bytes;
 }
 
 bool writeLines(const std::string& path, const std::vector<std::string>& lines) {

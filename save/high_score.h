@@ -14,10 +14,12 @@ struct HighScoreRecord {
 };
 
 HighScoreRecord loadHighScore();
-// Merges one game's results into the stored bests, one save at a time across
-// processes. False, with the file left as it is, when another save keeps the
-// lock too long, the file exists but cannot be read, it is of a newer format,
-// or it cannot be replaced.
+// Merges one game's results, and the bests left in complete temporary files
+// of stopped saves, into the stored bests, one save at a time across
+// processes. Where the folder keeps no locks the save goes on without one and
+// merges again with a save that replaced the file meanwhile. False, with the
+// file left as it is, when another save keeps the lock too long, the file
+// exists but cannot be read, it is of a newer format, or it cannot be replaced.
 bool saveHighScore(std::uint32_t score, std::uint16_t lines, std::uint16_t level);
 
 // The record a file of these bytes holds: the defaults for anything malformed.

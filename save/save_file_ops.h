@@ -36,17 +36,20 @@ struct SaveTarget {
     std::uint32_t group = 0;
 };
 
-enum class StepResult { Done, NameTaken, Busy, Failed };
+// Unsupported: the step cannot be had in this folder at all (a lock on a file
+// system that has none), so the save goes on without it.
+enum class StepResult { Done, NameTaken, Busy, Unsupported, Failed };
 
 struct SaveFileOps {
     // Opens the folder `path` really lies in, following a link only where this
     // platform trusts it; false when there is no such folder, or a loop.
     bool (*locate)(const std::string& path, SaveTarget& target);
     // Takes the lock that lets one save at a time into the target's folder,
-    // without waiting: Busy while another save holds it. Held until `release`.
+    // without waiting: Busy while another save holds it, Unsupported where the
+    // folder's file system keeps no locks. Held until `release`.
     StepResult (*lock)(SaveTarget& target);
     // The target itself, when it is a regular file, opened for reading without
-    // blocking. Busy when another program holds it open for a moment.
+    // blocking. Busy when another program or the file system holds it for a moment.
     StepResult (*openForReading)(const SaveTarget& target, FileHandle& file);
     // At most `size` bytes; 0 at the end, -1 on an error.
     long (*read)(FileHandle file, char* data, std::size_t size);
@@ -61,12 +64,13 @@ struct SaveFileOps {
     bool (*sync)(FileHandle file);
     bool (*close)(FileHandle file);
     // Moves `tempName` over the target, keeping what the platform keeps of the
-    // old file. Busy when another program holds it open for a moment.
+    // old file. Busy when another program or the file system holds it for a moment.
     StepResult (*move)(const SaveTarget& target, const std::string& tempName);
     void (*remove)(const SaveTarget& target, const std::string& name);
     // The names in the target's folder that start with `prefix` and are regular
-    // files of this user's.
-    std::vector<std::string> (*ownFiles)(const SaveTarget& target, const std::string& prefix);
+    // files of this user's, last written at least `minAgeSeconds` ago.
+    std::vector<std::string> (*ownFiles)(const SaveTarget& target, const std::string& prefix,
+                                         int minAgeSeconds);
     bool (*syncFolder)(const SaveTarget& target);
     void (*release)(SaveTarget& target);
     // The wait before trying a busy step again.

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <string>
 
 #include <dirent.h>
@@ -29,6 +30,13 @@ constexpr int kMaxLinkDepth = 40;
 
 int descriptor(FileHandle handle) {
     return static_cast<int>(handle);
+}
+
+// A network or FUSE file system answers these while another client, a server
+// process or an indexer holds the file for a moment.
+StepResult failure(int error) {
+    return error == EBUSY || error == ETXTBSY || error == EAGAIN ? StepResult::Busy
+                                                                 : StepResult::Failed;
 }
 
 void splitPath(const std::string& path, std::string& folder, std::string& name) {
@@ -97,12 +105,18 @@ bool locate(const std::string& path, SaveTarget& target) {
 }
 
 // Each save opens the folder anew, so two saves, even of one process, hold two
-// handles and exclude each other.
+// handles and exclude each other. NFS without its lock service, and some FUSE
+// and network file systems, have no such lock: ENOLCK, EOPNOTSUPP, or EBADF
+// where the lock is emulated by one that needs a handle open for writing.
 StepResult lock(SaveTarget& target) {
     if (flock(descriptor(target.folder), LOCK_EX | LOCK_NB) == 0) {
         return StepResult::Done;
     }
-    return errno == EWOULDBLOCK || errno == EINTR ? StepResult::Busy : StepResult::Failed;
+    if (errno == EWOULDBLOCK || errno == EINTR) {
+        return StepResult::Busy;
+    }
+    return errno == ENOLCK || errno == EOPNOTSUPP || errno == EBADF ? StepResult::Unsupported
+                                                                    : StepResult::Failed;
 }
 
 StepResult openForReading(const SaveTarget& target, FileHandle& file) {
@@ -115,7 +129,7 @@ StepResult openForReading(const SaveTarget& target, FileHandle& file) {
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat opened {};
     if (fd < 0) {
-        return StepResult::Failed;
+        return failure(errno);
     }
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         close(fd);
@@ -173,18 +187,21 @@ bool closeFile(FileHandle file) {
 
 StepResult move(const SaveTarget& target, const std::string& tempName) {
     const int folder = descriptor(target.folder);
-    return renameat(folder, tempName.c_str(), folder, target.name.c_str()) == 0
-               ? StepResult::Done
-               : StepResult::Failed;
+    if (renameat(folder, tempName.c_str(), folder, target.name.c_str()) == 0) {
+        return StepResult::Done;
+    }
+    return failure(errno);
 }
 
 void remove(const SaveTarget& target, const std::string& name) {
     unlinkat(descriptor(target.folder), name.c_str(), 0);
 }
 
-std::vector<std::string> ownFiles(const SaveTarget& target, const std::string& prefix) {
+std::vector<std::string> ownFiles(const SaveTarget& target, const std::string& prefix,
+                                  int minAgeSeconds) {
     std::vector<std::string> names;
     const int folder = descriptor(target.folder);
+    const time_t now = time(nullptr);
     // A handle of its own: reading the entries moves it along.
     const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* entries = listed < 0 ? nullptr : fdopendir(listed);
@@ -199,7 +216,8 @@ std::vector<std::string> ownFiles(const SaveTarget& target, const std::string& p
         struct stat found {};
         if (name.compare(0, prefix.size(), prefix) == 0 &&
             fstatat(folder, name.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(found.st_mode) && found.st_uid == geteuid()) {
+            S_ISREG(found.st_mode) && found.st_uid == geteuid() &&
+            now - found.st_mtime >= minAgeSeconds) {
             names.push_back(name);
         }
     }

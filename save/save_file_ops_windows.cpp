@@ -52,21 +52,29 @@ bool locate(const std::string& path, SaveTarget& target) {
     return true;
 }
 
-// A scanner or a sync client holding a file answers "sharing violation", and a
-// file on its way out "access denied": both go by in a moment.
+// A scanner or a sync client holding a file answers "sharing violation" (a
+// range of it locked, "lock violation"; the replacement, "unable to remove
+// replaced", both files keeping their names), and a file on its way out
+// "access denied": all go by in a moment.
 StepResult failure(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? StepResult::Busy
-                                                                            : StepResult::Failed;
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                   error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_ACCESS_DENIED
+               ? StepResult::Busy
+               : StepResult::Failed;
 }
 
 // Opened without sharing, the file keeps every other save out; closed, even by
-// the end of a killed process, it is deleted.
+// the end of a killed process, it is deleted. A file system that cannot keep
+// such a file (some network redirectors) says the call is not supported.
 StepResult lock(SaveTarget& target) {
     const HANDLE file = CreateFileA(pathIn(target, target.name + kLockSuffix).c_str(),
                                     GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return failure(GetLastError());
+        const DWORD error = GetLastError();
+        return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
+                   ? StepResult::Unsupported
+                   : failure(error);
     }
     target.lock = fileOf(file);
     return StepResult::Done;
@@ -211,7 +219,23 @@ bool ownedByUs(const std::string& path, std::vector<std::vector<unsigned char>>&
     return ours;
 }
 
-std::vector<std::string> ownFiles(const SaveTarget& target, const std::string& prefix) {
+// A file time as a count of 100-nanosecond steps.
+long long ticksOf(const FILETIME& time) {
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = time.dwLowDateTime;
+    ticks.HighPart = time.dwHighDateTime;
+    return static_cast<long long>(ticks.QuadPart);
+}
+
+long long secondsSince(const FILETIME& time) {
+    constexpr long long kTicksPerSecond = 10000000;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return (ticksOf(now) - ticksOf(time)) / kTicksPerSecond;
+}
+
+std::vector<std::string> ownFiles(const SaveTarget& target, const std::string& prefix,
+                                  int minAgeSeconds) {
     std::vector<std::string> names;
     std::vector<std::vector<unsigned char>> owners = ourOwners();
     WIN32_FIND_DATAA found{};
@@ -225,6 +249,7 @@ std::vector<std::string> ownFiles(const SaveTarget& target, const std::string& p
             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
         if ((found.dwFileAttributes & kNotPlain) == 0 &&
             name.compare(0, prefix.size(), prefix) == 0 &&
+            secondsSince(found.ftLastWriteTime) >= minAgeSeconds &&
             ownedByUs(pathIn(target, name), owners)) {
             names.push_back(name);
         }

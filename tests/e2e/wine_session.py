@@ -289,9 +289,11 @@ def session(executable):
         # The file now exists; lowered, the second save has to replace it to show its score.
         with open(os.path.join(game.workdir, "kolvex.sav"), "wb") as f:
             f.write(LOWERED)
-        # What a save killed halfway leaves behind.
-        with open(os.path.join(game.workdir, "kolvex.sav.4242-0.tmp"), "wb") as f:
+        # What a save killed halfway leaves behind, old enough to be no running save's.
+        leftover = os.path.join(game.workdir, "kolvex.sav.4242-0.tmp")
+        with open(leftover, "wb") as f:
             f.write(b"SAV\n1\n")
+        os.utime(leftover, (time.time() - 120, time.time() - 120))
         wait_for_armed_menu(game)
         game.key("Return")  # RETRY
         game.wait_for_screen(lambda s: not game_over_shown(s), "a new game")

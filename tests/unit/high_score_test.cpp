@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,11 @@ bool saveQuietly(std::uint32_t score, std::uint16_t lines, std::uint16_t level) 
     const bool saved = saveHighScore(score, lines, level);
     testing::internal::GetCapturedStdout();
     return saved;
+}
+
+// A file last written long enough ago that no running save can be writing it.
+void makeOld(const std::string& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(2));
 }
 
 fs::perms permsOf(const std::string& path) {
@@ -228,6 +234,7 @@ TEST_F(HighScoreTest, ASaveRemovesThePlayersLeftoverTemporariesAndNothingElse) {
     const std::string killed = std::string(kSave) + ".4242-17.tmp";
     for (const std::string& leftover : {ours, killed}) {
         writeFile(leftover, "SAV\n1\n9\n");
+        makeOld(leftover);
     }
     const std::vector<std::string> kept = {
         std::string(kSave) + ".ours",
@@ -238,6 +245,7 @@ TEST_F(HighScoreTest, ASaveRemovesThePlayersLeftoverTemporariesAndNothingElse) {
     };
     for (const std::string& name : kept) {
         writeFile(name, "not a leftover\n");
+        makeOld(name);
     }
     std::vector<std::string> expected = kept;
     const std::string folder = std::string(kSave) + ".5-5.tmp";
@@ -246,6 +254,7 @@ TEST_F(HighScoreTest, ASaveRemovesThePlayersLeftoverTemporariesAndNothingElse) {
     const std::string othersFile = std::string(kSave) + ".6-6.tmp";
     if (geteuid() == 0) {
         writeFile(othersFile, "another player's\n");
+        makeOld(othersFile);
         ASSERT_EQ(chown(othersFile.c_str(), 65534, 65534), 0);
         expected.push_back(othersFile);
     }
@@ -442,8 +451,13 @@ StepResult busyThenMove(const SaveTarget& target, const std::string& tempName) {
     }
     return kRealSaveFileOps.move(target, tempName);
 }
-void countPause(int) {
+int pausedMilliseconds;
+void recordPause(int milliseconds) {
     ++pauses;
+    pausedMilliseconds += milliseconds;
+}
+StepResult busyForMostOfASecondThenMove(const SaveTarget& target, const std::string& tempName) {
+    return pausedMilliseconds < 800 ? StepResult::Busy : kRealSaveFileOps.move(target, tempName);
 }
 
 // One of the save's primitives swapped for a failing one, by name.
@@ -464,14 +478,14 @@ TEST_F(HighScoreTest, SaveFailingAtAnyStepReturnsFalseAndKeepsTheOldFileByteForB
         {"busy for good", [](SaveFileOps& ops) { ops.move = busyThenMove; }},
     };
     const std::string old = "SAV\r\n1\r\n100\r\n10\r\n2\r\n\r\n";
+    pausedMilliseconds = 0;
     for (const BrokenStep& step : steps) {
         SCOPED_TRACE(step.name);
         writeFile(kSave, old);
         saveFileOps = kRealSaveFileOps;
-        saveFileOps.pause = countPause;
+        saveFileOps.pause = recordPause;
         namesTaken = 1000;
-        busyMoves = 1000;
-        pauses = 0;
+        busyMoves = 100000;
         step.breakIt(saveFileOps);
 
         testing::internal::CaptureStdout();
@@ -480,21 +494,68 @@ TEST_F(HighScoreTest, SaveFailingAtAnyStepReturnsFalseAndKeepsTheOldFileByteForB
         EXPECT_EQ(readFile(kSave), old);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave}) << "no temporary file left";
     }
-    EXPECT_EQ(1000 - busyMoves, 6) << "a few tries";
-    EXPECT_EQ(pauses, 5) << "with a pause between two";
+    // Busy for good: waited for as long as a lock, then given up.
+    EXPECT_GE(pausedMilliseconds, 1000);
+    EXPECT_LE(pausedMilliseconds, 2000);
 
-    // A few names taken and a few busy answers are waited out.
+    // A few names taken and a few busy answers are waited out, and so is a
+    // move busy for most of a second, as a share answers while a file is open.
     saveFileOps = kRealSaveFileOps;
     saveFileOps.createTemp = takenThenCreate;
     saveFileOps.move = busyThenMove;
-    saveFileOps.pause = countPause;
+    saveFileOps.pause = recordPause;
     namesTaken = 3;
     busyMoves = 2;
     pauses = 0;
     EXPECT_TRUE(saveQuietly(500, 50, 5));
     EXPECT_EQ(readFile(kSave), "SAV\n1\n500\n50\n5\n");
     EXPECT_EQ(pauses, 2);
+    saveFileOps.move = busyForMostOfASecondThenMove;
+    pausedMilliseconds = 0;
+    EXPECT_TRUE(saveQuietly(600, 60, 6));
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n600\n60\n6\n");
     EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
+}
+
+TEST_F(HighScoreTest, ALeftoverHoldingACompleteSaveIsMergedBeforeItGoesAndAFreshOneIsLeftAlone) {
+    // No save file: the bests only in a temporary whose move never came, as a
+    // share that deletes the old file before it renames the new one leaves it.
+    const std::string stem = std::string(kSave) + ".4242-";
+    const std::string complete = stem + "0.tmp";
+    const std::string cutShort = stem + "1.tmp";
+    const std::string empty = stem + "2.tmp";
+    const std::string newer = stem + "3.tmp";
+    const std::string fresh = std::string(kSave) + ".77-0.tmp";
+    writeFile(complete, "SAV\n1\n8000\n31\n6\n");
+    writeFile(cutShort, "SAV\n1\n9000\n40\n7");
+    writeFile(empty, "");
+    writeFile(newer, "SAV\n2\n9000\n40\n7\n");
+    for (const std::string& name : {complete, cutShort, empty, newer}) {
+        makeOld(name);
+    }
+    // Another machine's save still writing its temporary through another mount.
+    writeFile(fresh, "SAV\n1\n9999\n99\n9\n");
+
+    std::vector<std::string> all = {complete, cutShort, empty, fresh, newer};
+    std::sort(all.begin(), all.end());
+    saveFileOps.move = failMove;
+    EXPECT_FALSE(saveQuietly(100, 1, 1));
+    EXPECT_EQ(dir.entries(), all) << "nothing goes while the bests are not saved";
+
+    saveFileOps = kRealSaveFileOps;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(saveHighScore(100, 1, 1));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "100 | 8000\n1 | 31\n1 | 6\n");
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n8000\n31\n6\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{kSave, newer, fresh}));
+    EXPECT_EQ(readFile(fresh), "SAV\n1\n9999\n99\n9\n");
+
+    // Beside a save file too, an old complete leftover adds its bests.
+    writeFile(complete, "SAV\n1\n10\n50\n1\n");
+    makeOld(complete);
+    EXPECT_TRUE(saveQuietly(200, 2, 2));
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n8000\n50\n6\n");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{kSave, newer, fresh}));
 }
 
 TEST_F(HighScoreTest, RealRenameFailureOverADirectoryLeavesItAndNoTemporary) {
@@ -535,13 +596,13 @@ TEST_F(HighScoreTest, ASaveThatExistsButCannotBeReadIsNeverReplaced) {
         {"read fails", [](SaveFileOps& ops) { ops.read = failAfterFirstBytes; }},
         {"held for good", [](SaveFileOps& ops) { ops.openForReading = busyThenOpen; }},
     };
+    pausedMilliseconds = 0;
     for (const BrokenStep& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(kSave, stored);
         saveFileOps = kRealSaveFileOps;
-        saveFileOps.pause = countPause;
-        busyOpens = 1000;
-        pauses = 0;
+        saveFileOps.pause = recordPause;
+        busyOpens = 100000;
         c.breakIt(saveFileOps);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(saveHighScore(188, 0, 1));
@@ -549,20 +610,19 @@ TEST_F(HighScoreTest, ASaveThatExistsButCannotBeReadIsNeverReplaced) {
         EXPECT_EQ(readFile(kSave), stored);
         EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
     }
-    EXPECT_EQ(1000 - busyOpens, 6) << "a few tries";
-    EXPECT_EQ(pauses, 5);
+    EXPECT_GE(pausedMilliseconds, 1000) << "held for good: waited for as long as a lock";
+    EXPECT_LE(pausedMilliseconds, 2000);
 
     // Held for a moment only: the read is tried again and the bests merged.
     saveFileOps = kRealSaveFileOps;
     saveFileOps.openForReading = busyThenOpen;
-    saveFileOps.pause = countPause;
+    saveFileOps.pause = recordPause;
     busyOpens = 2;
     EXPECT_TRUE(saveQuietly(188, 50, 1));
     EXPECT_EQ(readFile(kSave), "SAV\n1\n5000\n50\n7\n");
 }
 
 int busyLocks;
-int pausedMilliseconds;
 StepResult busyThenLock(SaveTarget& target) {
     if (busyLocks > 0) {
         --busyLocks;
@@ -570,14 +630,12 @@ StepResult busyThenLock(SaveTarget& target) {
     }
     return kRealSaveFileOps.lock(target);
 }
-void sumPause(int milliseconds) {
-    pausedMilliseconds += milliseconds;
-}
 
 TEST_F(HighScoreTest, ALockNotHadWithinASecondOrTwoMeansNoWrite) {
     const std::string stored = "SAV\n1\n100\n10\n2\n";
     writeFile(kSave, stored);
-    saveFileOps.pause = sumPause;
+    saveFileOps.pause = recordPause;
+    pausedMilliseconds = 0;
 
     // Another Kolvex saving in this folder, as the real lock sees it.
     const int other = open(".", O_RDONLY | O_DIRECTORY);
@@ -597,6 +655,47 @@ TEST_F(HighScoreTest, ALockNotHadWithinASecondOrTwoMeansNoWrite) {
     saveFileOps.lock = [](SaveTarget&) { return StepResult::Failed; };
     EXPECT_FALSE(saveQuietly(600, 60, 6));
     EXPECT_EQ(readFile(kSave), "SAV\n1\n500\n50\n5\n");
+}
+
+// Another save holding the lock while it writes the very first save file.
+StepResult busyWhileAnotherSavesFirst(SaveTarget& target) {
+    if (!fs::exists(kSave)) {
+        writeFile(kSave, "SAV\n1\n2000\n1\n9\n");
+        return StepResult::Busy;
+    }
+    return kRealSaveFileOps.lock(target);
+}
+
+TEST_F(HighScoreTest, AFirstSaveThatWaitedForTheLockMergesWithTheFileTheOtherWrote) {
+    saveFileOps.lock = busyWhileAnotherSavesFirst;
+    saveFileOps.pause = recordPause;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(saveHighScore(1000, 9, 1));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "1000 | 2000\n9 | 1\n1 | 9\n");
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n2000\n9\n9\n");
+}
+
+// In a folder without locks, another save that read the same old bests as
+// this one replacing the file between this one's replacement and its read-back.
+int settlePauses;
+void anotherSaveReplacesMeanwhile(int) {
+    if (++settlePauses == 1) {
+        writeFile(kSave, "SAV\n1\n9000\n50\n5\n");
+    }
+}
+
+TEST_F(HighScoreTest, AFolderWithoutLocksIsStillSavedToAndMergedAgainWhenReplacedMeanwhile) {
+    writeFile(kSave, "SAV\n1\n100\n10\n2\n");
+    saveFileOps.lock = [](SaveTarget&) { return StepResult::Unsupported; };
+    saveFileOps.pause = recordPause;
+    EXPECT_TRUE(saveQuietly(500, 50, 5));
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n500\n50\n5\n");
+
+    saveFileOps.pause = anotherSaveReplacesMeanwhile;
+    settlePauses = 0;
+    EXPECT_TRUE(saveQuietly(600, 60, 1));
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n9000\n60\n5\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
 }
 
 TEST_F(HighScoreTest, ASaveOfANewerFormatIsReadButNeverRewritten) {
@@ -642,23 +741,29 @@ bool exitedWell(pid_t child) {
 
 TEST_F(HighScoreTest, TwoProcessesSavingAtOnceKeepEachHigherBest) {
     constexpr int kTrials = 100;
-    int lost = 0;
-    for (int trial = 0; trial < kTrials; ++trial) {
-        writeFile(kSave, "SAV\n1\n0\n0\n0\n");
-        int start[2];
-        ASSERT_EQ(pipe(start), 0);
-        const pid_t high = forkSaver(start, 2000, 1, 9);
-        const pid_t low = forkSaver(start, 1000, 9, 1);
-        ASSERT_GT(high, 0);
-        ASSERT_GT(low, 0);
-        close(start[0]);
-        close(start[1]); // both go
-        EXPECT_TRUE(exitedWell(high));
-        EXPECT_TRUE(exitedWell(low));
-        lost += readFile(kSave) == "SAV\n1\n2000\n9\n9\n" ? 0 : 1;
+    for (const bool firstSave : {false, true}) {
+        SCOPED_TRACE(firstSave ? "the very first save" : "over a save");
+        int lost = 0;
+        for (int trial = 0; trial < kTrials; ++trial) {
+            fs::remove(kSave);
+            if (!firstSave) {
+                writeFile(kSave, "SAV\n1\n0\n0\n0\n");
+            }
+            int start[2];
+            ASSERT_EQ(pipe(start), 0);
+            const pid_t high = forkSaver(start, 2000, 1, 9);
+            const pid_t low = forkSaver(start, 1000, 9, 1);
+            ASSERT_GT(high, 0);
+            ASSERT_GT(low, 0);
+            close(start[0]);
+            close(start[1]); // both go
+            EXPECT_TRUE(exitedWell(high));
+            EXPECT_TRUE(exitedWell(low));
+            lost += readFile(kSave) == "SAV\n1\n2000\n9\n9\n" ? 0 : 1;
+        }
+        EXPECT_EQ(lost, 0) << "trials out of " << kTrials << " that lost a best";
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
     }
-    EXPECT_EQ(lost, 0) << "trials out of " << kTrials << " that lost a best";
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
 }
 
 // The save's write loop through its write primitive: a write may store only
