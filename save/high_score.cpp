@@ -15,10 +15,9 @@ constexpr std::size_t kLineCount = 5;
 // The file as written is a few dozen bytes, and only its first five lines
 // count, so a bounded start of it is all that is ever read.
 constexpr std::size_t kReadLimit = 64 * 1024;
-// Without a lock, a save reads the file back once another save begun at the
-// same moment has had time to finish, and merges again if it was replaced: a
-// few writes at most, then the save stands.
-constexpr int kLocklessWrites = 3;
+// Without a lock, a save reads the file back while another save begun at the
+// same moment may still replace it: three times, a tenth of a second apart.
+constexpr int kLocklessChecks = 3;
 constexpr int kSettleMilliseconds = 100;
 
 std::vector<std::string> splitNonEmptyLines(const std::vector<unsigned char>& bytes) {
@@ -186,24 +185,31 @@ HighScoreRecord readLeftovers(const SaveTarget& target, std::vector<std::string>
     return found;
 }
 
-// Our bests merged into those these bytes hold, written over them. Under the
-// lock that is the save. Without one, another save may have replaced the file
-// between our read and our replacement, so it is read back and, while it holds
-// another's bytes, what we wrote is merged into them again.
+// Our bests merged into those these bytes hold and written over them; `ours`
+// becomes what was written.
+bool writeMerged(const std::vector<unsigned char>& bytes, HighScoreRecord& ours) {
+    ours = higherOf(parseHighScore(bytes), ours);
+    return !isNewerFormat(splitNonEmptyLines(bytes)) && writeLines(kFileName, linesOf(ours));
+}
+
+// Under the lock one replacement is the save. Without one, another save may
+// have replaced the file between our read and our replacement, or may still
+// do so with bests read before ours were there: the file is read back a few
+// times, and whenever it holds another's bytes, what we wrote is merged in.
 bool mergeUntilKept(std::vector<unsigned char> bytes, HighScoreRecord ours, bool locked) {
-    for (int write = 1;; ++write) {
-        ours = higherOf(parseHighScore(bytes), ours);
-        if (isNewerFormat(splitNonEmptyLines(bytes)) || !writeLines(kFileName, linesOf(ours))) {
+    if (!writeMerged(bytes, ours)) {
+        return false;
+    }
+    for (int check = 0; !locked && check < kLocklessChecks; ++check) {
+        saveFileOps.pause(kSettleMilliseconds);
+        if (!readPrefix(kFileName, bytes)) {
+            return true;
+        }
+        if (!sameBytes(bytes, joinLines(linesOf(ours))) && !writeMerged(bytes, ours)) {
             return false;
         }
-        if (locked || write == kLocklessWrites) {
-            return true;
-        }
-        saveFileOps.pause(kSettleMilliseconds);
-        if (!readPrefix(kFileName, bytes) || sameBytes(bytes, joinLines(linesOf(ours)))) {
-            return true;
-        }
     }
+    return true;
 }
 
 // What lies at the save's name is found only now, under the lock: a save that
