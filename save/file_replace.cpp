@@ -89,6 +89,17 @@ bool abandon(const SaveTarget& target, const std::string& tempName) {
     return false;
 }
 
+// A share may delete the old file before it renames the new one in: a move
+// failing between the two leaves the bests in the temporary file alone.
+bool oldFileGone(const SaveTarget& target) {
+    FileHandle file = kNoFile;
+    const StepResult opened = saveFileOps.openForReading(target, file);
+    if (opened == StepResult::Done) {
+        saveFileOps.close(file);
+    }
+    return target.exists && opened == StepResult::Failed;
+}
+
 } // namespace
 
 StepResult lockTarget(SaveTarget& target) {
@@ -160,8 +171,12 @@ bool replaceTarget(const SaveTarget& target, const std::string& bytes) {
     const bool written = writeAll(file, bytes) && saveFileOps.sync(file) &&
                          (!target.exists || saveFileOps.keepAccess(target, file));
     // A failed close has still released the handle; only the file remains.
-    if (!saveFileOps.close(file) || !written || !moveOver(target, tempName)) {
+    if (!saveFileOps.close(file) || !written) {
         return abandon(target, tempName);
+    }
+    if (!moveOver(target, tempName)) {
+        // Kept, then, for the next save to merge as a leftover.
+        return oldFileGone(target) ? false : abandon(target, tempName);
     }
     return saveFileOps.syncFolder(target);
 }

@@ -30,7 +30,8 @@ SaveTarget leftoverTarget(const SaveTarget& target, const std::string& name);
 // flushed, given the old file's access and moved over the target (retried
 // while busy). Anything but a regular file this user may write is left alone.
 // On failure the target is as it was (unless only the final flush of the
-// folder failed) and no temporary file is left behind.
+// folder failed) and no temporary file is left behind; only a move that failed
+// after the old file went keeps the temporary file, the one copy of the bests.
 bool replaceTarget(const SaveTarget& target, const std::string& bytes);
 
 // The real pause of the platforms' tables.

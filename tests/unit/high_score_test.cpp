@@ -517,6 +517,13 @@ TEST_F(HighScoreTest, SaveFailingAtAnyStepReturnsFalseAndKeepsTheOldFileByteForB
     EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
 }
 
+// A share's replacement that deletes the old file, then fails to rename the
+// new one in.
+StepResult deleteOldThenFail(const SaveTarget&, const std::string&) {
+    fs::remove(kSave);
+    return StepResult::Failed;
+}
+
 TEST_F(HighScoreTest, ALeftoverHoldingACompleteSaveIsMergedBeforeItGoesAndAFreshOneIsLeftAlone) {
     // No save file: the bests only in a temporary whose move never came, as a
     // share that deletes the old file before it renames the new one leaves it.
@@ -556,6 +563,21 @@ TEST_F(HighScoreTest, ALeftoverHoldingACompleteSaveIsMergedBeforeItGoesAndAFresh
     EXPECT_TRUE(saveQuietly(200, 2, 2));
     EXPECT_EQ(readFile(kSave), "SAV\n1\n8000\n50\n6\n");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{kSave, newer, fresh}));
+
+    // The old file deleted and the new one never renamed in: the temporary
+    // file, the one copy of the bests, stays for the next save to merge.
+    fs::remove(fresh);
+    fs::remove(newer);
+    saveFileOps.move = deleteOldThenFail;
+    EXPECT_FALSE(saveQuietly(9000, 1, 1));
+    const std::vector<std::string> left = dir.entries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(readFile(left[0]), "SAV\n1\n9000\n50\n6\n");
+    makeOld(left[0]);
+    saveFileOps = kRealSaveFileOps;
+    EXPECT_TRUE(saveQuietly(1, 1, 1));
+    EXPECT_EQ(readFile(kSave), "SAV\n1\n9000\n50\n6\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kSave});
 }
 
 TEST_F(HighScoreTest, RealRenameFailureOverADirectoryLeavesItAndNoTemporary) {
