@@ -42,6 +42,7 @@ bool runFrame(SceneManager& scenes) {
         scenes.running = false;
     }
     followWindowKeys();
+    AudioManager::instance().beginFrame();
     if (scenes.switchPending) {
         scenes.exitScene();
         scenes.enterScene();

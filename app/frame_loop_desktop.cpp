@@ -1,18 +1,41 @@
 // The frame loop on the desktop: a loop of our own, capped at 120 frames a second,
 // in a window the player may resize or take to full screen, the game's picture
-// drawn into it as large as fits.
+// drawn into it as large as fits. While the window is in the background the loop
+// rests between frames.
 #include "app/frame_loop.h"
 
 #include "app/application.h"
 #include "app/controls.h"
+#include "app/frame_pace.h"
 #include "app/game_view.h"
+#include "app/window_focus.h"
+#include "assets/audio_manager.h"
 
 #include <raylib.h>
 #include <rlgl.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr int kTargetFps = 120;
+
+// A plain sleep: raylib's WaitTime spins through the last twentieth of every wait.
+// The rest counts toward the next frame's time, so every timer still advances by
+// the time that passed. A minimised window already waits in raylib's event poll
+// until it is shown again.
+void restWhileAway() {
+    const FramePace pace = framePace(windowInFront());
+    for (int slice = 0; slice < pace.restSlices; ++slice) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(pace.sliceSeconds));
+        PollInputEvents();
+        AudioManager::instance().refillBetweenFrames();
+        if (windowInFront()) {
+            return;
+        }
+    }
+}
 
 } // namespace
 
@@ -66,6 +89,7 @@ void endFrame(bool switchPending) {
 
 void runFrameLoop(SceneManager& scenes) {
     while (scenes.running && runFrame(scenes)) {
+        restWhileAway();
     }
     shutDown(scenes);
 }

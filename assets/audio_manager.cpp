@@ -124,6 +124,21 @@ void AudioManager::stopMusic() {
 }
 
 void AudioManager::update(float) {
+    refilledThisFrame = true;
+    refill();
+}
+
+void AudioManager::beginFrame() {
+    refilledThisFrame = false;
+}
+
+void AudioManager::refillBetweenFrames() {
+    if (refilledThisFrame) {
+        refill();
+    }
+}
+
+void AudioManager::refill() {
     if (currentMusic == nullptr) {
         return;
     }

@@ -22,6 +22,8 @@ struct AudioManager {
     MusicEntry* currentMusic = nullptr;
     float soundVolume = 1.0f;
     float lastIntroTime = 0.0f;
+    // Whether a scene's update step refilled the music in this frame.
+    bool refilledThisFrame = false;
 
     static AudioManager& instance();
 
@@ -35,6 +37,17 @@ struct AudioManager {
     void playSound(const std::string& name, float volume);
     void setMusicPitch(float pitch);
     void stopMusic();
+    // The music's refill and the hand-over from intro to loop, once a frame from
+    // the update step of a scene whose music plays.
     void update(float frameTime);
+    // Once a frame, before the scenes' update steps.
+    void beginFrame();
+    // Between two frames far apart: the music refilled again if this frame's
+    // update step refilled it, so a music that plays plays on and one that waits
+    // (the game's, paused) stays silent.
+    void refillBetweenFrames();
     void shutdown();
+
+private:
+    void refill();
 };

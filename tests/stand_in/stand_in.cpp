@@ -21,6 +21,7 @@ constexpr int kDefaultWidth = 900;
 constexpr int kDefaultHeight = 700;
 constexpr unsigned kRandomSeed = 20261209u;
 constexpr float kOggRate = 44100.0f;
+constexpr int kNoFrame = -1;
 
 struct HeldKey {
     int key;
@@ -75,6 +76,8 @@ struct State {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     int closeAt = -1;
+    int unfocusedFrom = kNoFrame;
+    int unfocusedTo = kNoFrame;
     std::map<int, std::set<int>> pressed;
     std::map<int, std::set<int>> repeated;
     std::vector<HeldKey> held;
@@ -202,6 +205,10 @@ void hold(int key, int fromFrame, int toFrame) {
 }
 void closeWindowAt(int atFrame) {
     state().closeAt = atFrame;
+}
+void unfocusWindow(int fromFrame, int toFrame) {
+    state().unfocusedFrom = fromFrame;
+    state().unfocusedTo = toFrame;
 }
 void plugGamepad(int slot, int fromFrame, int untilFrame) {
     state().padsPlugged.push_back({slot, fromFrame, untilFrame});
@@ -386,7 +393,10 @@ void ToggleBorderlessWindowed(void) {
     record("ToggleBorderlessWindowed");
 }
 bool IsWindowFocused(void) {
-    return true;
+    return state().frame < state().unfocusedFrom || state().frame > state().unfocusedTo;
+}
+void PollInputEvents(void) {
+    record("PollInputEvents");
 }
 bool IsWindowMinimized(void) {
     return false;

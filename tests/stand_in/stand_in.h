@@ -31,7 +31,8 @@ struct LogLine {
     std::string text;
 };
 
-// Back to a fresh machine: frame 0, time 0, 1/60 s frames, 900 x 700, no keys, no pad,
+// Back to a fresh machine: frame 0, time 0, 1/60 s frames, 900 x 700, the window
+// in front, no keys, no pad,
 // the mouse at (0, 0) with no button down, no finger,
 // nothing recorded, every decode succeeding, the random generator reseeded.
 void reset();
@@ -46,6 +47,7 @@ void pressNow(int key);                         // press(key, frame())
 void repeat(int key, int atFrame);              // IsKeyPressedRepeat true in that frame
 void hold(int key, int fromFrame, int toFrame); // IsKeyDown true in [from, to]
 void closeWindowAt(int atFrame);                // WindowShouldClose true from that frame
+void unfocusWindow(int fromFrame, int toFrame); // another window has the focus over [from, to]
 
 // Gamepads in any slot, as raylib's platforms place them: a slot's pad is available
 // from one frame until another, when it is unplugged; a button is down over the frames

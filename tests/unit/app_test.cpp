@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include "app/application.h"
+#include "app/frame_pace.h"
 #include "app/scene_manager.h"
 #include "assets/audio_manager.h"
 #include "assets/embedded_assets.h"
@@ -254,6 +255,61 @@ TEST_F(SwitchTest, ARequestNamingTheCurrentSceneRestartsIt) {
         }
     }
     EXPECT_EQ(order, (std::vector<std::string>{"StopMusicStream", "PlayMusicStream"}));
+}
+
+using RestTest = KolvexTest;
+
+// What the loop did between the end of each frame and the start of the next
+// (its close test): "poll" for the window's events served, "refill" for a music
+// refilled.
+std::vector<std::vector<std::string>> rests() {
+    std::vector<std::vector<std::string>> after;
+    bool resting = false;
+    for (const standin::Call& c : standin::calls()) {
+        if (c.fn == "EndDrawing" || c.fn == "WindowShouldClose") {
+            resting = c.fn == "EndDrawing";
+            if (resting) {
+                after.emplace_back();
+            }
+        } else if (resting && (c.fn == "PollInputEvents" || c.fn == "UpdateMusicStream")) {
+            after.back().push_back(c.fn == "PollInputEvents" ? "poll" : "refill");
+        }
+    }
+    return after;
+}
+
+// In the background a few frames a second, and the music refilled several times
+// within each rest: raylib streams a music in halves of about a quarter second.
+TEST_F(RestTest, InTheBackgroundTheLoopRestsAndTheTitleMusicPlaysOn) {
+    const FramePace away = framePace(false);
+    EXPECT_GE(away.restSlices * away.sliceSeconds, 0.2) << "at most five frames a second";
+    EXPECT_LE(away.sliceSeconds, 0.1) << "the music refilled well before a half has played";
+    EXPECT_EQ(framePace(true).restSlices, 0);
+
+    standin::unfocusWindow(2, 3); // lost after frame 1 was drawn, back after frame 3
+    standin::closeWindowAt(6);
+    runApplication();
+    std::vector<std::string> fed;
+    for (int i = 0; i < away.restSlices; ++i) {
+        fed.insert(fed.end(), {"poll", "refill"});
+    }
+    const std::vector<std::string> none;
+    EXPECT_EQ(rests(), (std::vector<std::vector<std::string>>{none, fed, fed, none, none, none}));
+}
+
+TEST_F(RestTest, APausedGameStaysSilentWhileTheLoopRests) {
+    standin::setFrameTime(0.5f); // a countdown of a few frames
+    standin::press(KEY_ENTER, 1);
+    standin::unfocusWindow(15, 16);
+    standin::closeWindowAt(18);
+    runApplication();
+    const auto texts = textsOfFrame(15);
+    ASSERT_NE(std::find(texts.begin(), texts.end(), "PAUSE"), texts.end())
+        << "the game pauses in its first frame without the focus";
+    const auto after = rests();
+    const std::vector<std::string> polls(framePace(false).restSlices, "poll");
+    EXPECT_EQ(after[15], polls) << "the game's music waits with the game";
+    EXPECT_TRUE(after[16].empty()) << "back in front";
 }
 
 } // namespace
