@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with a real X display (a private Xvfb) and a real audio device
-# (ALSA's null output), as the integration and end-to-end tests need.
+# (a private PulseAudio server's null sink, which takes samples at their own pace
+# as a sound card does; ALSA's null output behind it should the server fail), as
+# the integration and end-to-end tests need.
 #
 # The X server picks its own free display number (-displayfd), so tests running
 # side by side can never share a display and see each other's windows.
@@ -8,11 +10,12 @@ set -uo pipefail
 
 work=$(mktemp -d)
 xvfb_pid=""
+pulse_pid=""
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+    for pid in $pulse_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,6 +23,18 @@ trap cleanup EXIT
 echo 'pcm.!default { type null }' > "$work/asound.conf"
 export ALSA_CONFIG_PATH="$work/asound.conf"
 export SDL_AUDIODRIVER=alsa
+
+mkdir -m 700 "$work/pulse"
+XDG_RUNTIME_DIR="$work/pulse" XDG_CONFIG_HOME="$work/pulse" \
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit -L module-null-sink \
+    -L "module-native-protocol-unix auth-anonymous=1" >"$work/pulse.log" 2>&1 &
+pulse_pid=$!
+export PULSE_SERVER="unix:$work/pulse/pulse/native"
+for _ in $(seq 200); do
+    [ -S "$work/pulse/pulse/native" ] && break
+    kill -0 "$pulse_pid" 2>/dev/null || break
+    sleep 0.05
+done
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
     2>"$work/xvfb.log" &

@@ -1,14 +1,15 @@
 """The desktop window as a player handles it under a window manager (openbox):
 F11 and Alt+Enter to full screen and back, the picture in its shape between
 black bars; a window made wide, where a click still lands on its menu entry;
-another window taking the focus in play, which pauses the game; and the
-keypad's Enter starting a game."""
+another window taking the focus in play, which pauses the game, and the game
+back in front answering the next key at once; and the keypad's Enter starting
+a game."""
 
 import subprocess
 import time
 
 import kolvex_e2e
-from test_game import wait_for_countdown_digit
+from test_game import wait_for_countdown_digit, white_pixels
 from test_session import paused
 from test_title import (HIGHLIGHT_PIXELS, MENU_ROWS, WIDTH, HEIGHT, bright, highlighted_row,
                         reference, shows)
@@ -20,6 +21,11 @@ BLACK_BAR = 2.0
 # loaded machine (the title's loading ahead): a press that toggles full screen
 # cannot be tried again.
 HOLD = 0.5
+# The pause menu's entries, side by side: the one highlighted is white.
+PAUSE_ENTRIES = {"RESUME": (200, 345, 440, 395), "QUIT": (460, 345, 700, 395)}
+# Mean difference, 0 to 255, within which two pictures of the pause menu are the
+# same picture: its highlighted entry pulses.
+SAME_PICTURE = 1.0
 
 
 class WindowManager:
@@ -155,17 +161,33 @@ def pause_on_lost_focus(game):
                          "play", timeout=15)
     other = subprocess.Popen(["xlogo"])
     try:
-        shot = game.wait_for_screen(paused, "the pause menu once another window has the focus")
-        game.save(shot, "paused_by_focus.png")
+        left = game.wait_for_screen(paused, "the pause menu once another window has the focus")
+        game.save(left, "paused_by_focus.png")
     finally:
         other.kill()
         other.wait()
     subprocess.run(["xdotool", "windowactivate", "--sync", game.window], check=False,
                    timeout=10)
-    # Back in front, the game waits in its pause menu for the player.
-    assert game.wait_for_screen(paused, "the pause menu still, with the focus back")
+    back_in_front_at_once(game, left)
     press(game, "Return")  # RESUME
     game.wait_for_screen(lambda s: not paused(s), "play again after RESUME")
+
+
+def highlighted_pause_entry(shot):
+    return max(PAUSE_ENTRIES, key=lambda entry: white_pixels(shot, *PAUSE_ENTRIES[entry]))
+
+
+def back_in_front_at_once(game, left):
+    """Away, the game rested; back in front it shows the picture it left, waiting
+    in its pause menu, and takes the next key, one short press, at once: a press
+    that came and went within a rest would be lost."""
+    game.wait_for_screen(lambda s: paused(s) and s.difference(left, 0, 0, WIDTH, HEIGHT)
+                         < SAME_PICTURE, "the picture it left, with the focus back")
+    game.key("Right")
+    game.wait_for_screen(lambda s: highlighted_pause_entry(s) == "QUIT",
+                         "QUIT highlighted by the first press after coming back")
+    press(game, "Left")
+    game.wait_for_screen(lambda s: highlighted_pause_entry(s) == "RESUME", "RESUME again")
 
 
 def test(executable):
