@@ -1,6 +1,11 @@
 // The frame loop in the browser: the browser calls one pass per displayed
-// frame, and the canvas's drawing buffer follows its size on the page.
+// frame, and the canvas's drawing buffer follows its size on the page. A page
+// that is shown but not in front (another window has the focus) rests as the
+// desktop's window does; a hidden page already gets no frames.
 #include "app/frame_loop.h"
+
+#include "app/frame_pace.h"
+#include "assets/audio_manager.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -17,6 +22,36 @@ constexpr const char* kCanvas = "#canvas";
 // requestAnimationFrame: the display's refresh paces the frames.
 constexpr int kBrowserPacesFrames = 0;
 constexpr bool kNeverReturn = true;
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+// clang-format off
+EM_JS(int, pageShownNotInFront, (), {
+    return document.visibilityState === 'visible' && !document.hasFocus() ? 1 : 0;
+});
+// clang-format on
+
+struct BrowserLoop {
+    SceneManager* scenes = nullptr;
+    bool resting = false;
+    int slicesRested = 0;
+};
+
+// At rest the browser calls a pass every slice, by a timer, instead of with
+// every displayed frame; back in front, with every displayed frame again.
+void followPace(BrowserLoop& loop, const FramePace& pace) {
+    const bool resting = pace.restSlices > 0;
+    if (resting == loop.resting) {
+        return;
+    }
+    loop.resting = resting;
+    loop.slicesRested = 0;
+    if (resting) {
+        emscripten_set_main_loop_timing(
+            EM_TIMING_SETTIMEOUT, static_cast<int>(pace.sliceSeconds * kMillisecondsPerSecond));
+    } else {
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    }
+}
 
 int devicePixels(double cssPixels, double ratio) {
     return std::max(1, static_cast<int>(std::lround(cssPixels * ratio)));
@@ -47,7 +82,16 @@ void fitDrawingBuffer() {
 // the exit steps run here and the program exits, which tells the page that
 // the game is over.
 void runBrowserFrame(void* context) {
-    SceneManager& scenes = *static_cast<SceneManager*>(context);
+    BrowserLoop& loop = *static_cast<BrowserLoop*>(context);
+    const FramePace pace = framePace(pageShownNotInFront() == 0);
+    followPace(loop, pace);
+    if (loop.slicesRested < pace.restSlices) {
+        ++loop.slicesRested;
+        AudioManager::instance().refillBetweenFrames();
+        return;
+    }
+    loop.slicesRested = 0;
+    SceneManager& scenes = *loop.scenes;
     fitDrawingBuffer();
     if (scenes.running && runFrame(scenes)) {
         return;
@@ -84,5 +128,7 @@ void endFrame(bool) {
 }
 
 void runFrameLoop(SceneManager& scenes) {
-    emscripten_set_main_loop_arg(runBrowserFrame, &scenes, kBrowserPacesFrames, kNeverReturn);
+    static BrowserLoop loop;
+    loop.scenes = &scenes;
+    emscripten_set_main_loop_arg(runBrowserFrame, &loop, kBrowserPacesFrames, kNeverReturn);
 }

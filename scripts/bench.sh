@@ -13,7 +13,8 @@ mkdir -p "$(dirname "$out")"
 {
     echo "Kolvex performance figures, $(date -u +%Y-%m-%d)"
     echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
-    echo "display: Xvfb with Mesa llvmpipe (software rendering)"
+    echo "display: Xvfb with Mesa llvmpipe (software rendering); audio: a PulseAudio null sink"
+    echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
     echo
     echo "== project's own cost, through the raylib stand-in"
     "$build/tests/kolvex_bench_stand_in" --benchmark_min_time=0.5 2>/dev/null
@@ -24,6 +25,10 @@ mkdir -p "$(dirname "$out")"
     echo "== whole process under Xvfb"
     tests/with_display.sh /usr/bin/python3 tests/bench/measure_process.py "$build/kolvex" \
         "$build/tests/kolvex_bare_window" assets/data 10
+    echo
+    echo "== CPU in each state, in front and in the background, under openbox"
+    tests/with_display.sh /usr/bin/python3 tests/bench/measure_cpu.py "$build/kolvex" \
+        "$build/tests/kolvex_bare_window" assets/data/tx_titlebg.png 8
     echo
     echo "== the Windows build under Wine, beside the Linux build"
     tests/with_display.sh /usr/bin/python3 tests/bench/measure_wine_start.py \
