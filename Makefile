@@ -57,6 +57,7 @@ test: release
 	KOLVEX_E2E_OUT=$(CURDIR)/build/windows/e2e \
 	tests/with_display.sh /usr/bin/python3 tests/e2e/wine_session.py build/windows/kolvex.exe
 	tests/with_display.sh node tests/web/test_page.mjs build/web
+	tests/with_display.sh node tests/web/test_blurred_page.mjs build/web
 	python3 tests/packaging/test_release.py dist
 
 # The inner loop, seconds on a built tree: the pages' links, then the unit tests.
