@@ -6,6 +6,7 @@
 // pads are attached), so its own presses repeat every frame in a slot left alone.
 #include "app/controls.h"
 
+#include "app/input_device.h"
 #include "app/pointer.h"
 
 #include <raylib.h>
@@ -268,12 +269,12 @@ void readControls() {
     if (followed != padState.pad) {
         padState = PadState{.arrivals = padState.arrivals, .pad = followed};
     }
-    if (padState.pad == kNoPad) {
-        return;
+    if (padState.pad != kNoPad) {
+        readButtons(padState);
+        readDirections(padState);
+        advanceRepeat(padState);
     }
-    readButtons(padState);
-    readDirections(padState);
-    advanceRepeat(padState);
+    noteDeviceUsed();
 }
 
 bool fired(Action action) {

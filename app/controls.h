@@ -54,7 +54,8 @@ struct PadState {
 extern PadState padState;
 
 // Once per frame, first in the update step of the scene that runs: finds the pad to
-// follow, takes it in and advances its held-direction repeat by the frame time.
+// follow, takes it in and advances its held-direction repeat by the frame time,
+// and notes the device used (app/input_device.h).
 void readControls();
 
 // Whether the player did this this frame, on the keyboard, the pad or the pointer.

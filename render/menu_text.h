@@ -29,5 +29,6 @@ void drawMenu(const MenuLayout& menu, int selected, Color colour);
 
 void drawMenuItem(Font font, const char* text, Vector2 centre, bool selected, float baseSize,
                   Color colour);
+// The labels draw the marks of render/button_marks.h found in their text as shapes.
 void drawCenteredLabel(Font font, const char* text, Vector2 centre);
 void drawLeftLabel(Font font, const char* text, Vector2 leftMiddle);

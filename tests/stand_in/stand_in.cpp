@@ -424,6 +424,12 @@ bool IsKeyPressed(int key) {
     return it != state().pressed.end() && it->second.count(key) > 0;
 }
 
+// The first of the frame's presses, as raylib's queue gives them one a call.
+int GetKeyPressed(void) {
+    auto it = state().pressed.find(state().frame);
+    return it == state().pressed.end() || it->second.empty() ? KEY_NULL : *it->second.begin();
+}
+
 bool IsKeyPressedRepeat(int key) {
     auto it = state().repeated.find(state().frame);
     return it != state().repeated.end() && it->second.count(key) > 0;
@@ -564,6 +570,14 @@ void DrawLineEx(Vector2 startPos, Vector2 endPos, float thick, Color color) {
 
 void DrawCircleV(Vector2 center, float radius, Color color) {
     record("DrawCircleV", {center.x, center.y, radius}, color);
+}
+
+void DrawRing(Vector2 center, float innerRadius, float outerRadius, float startAngle,
+              float endAngle, int segments, Color color) {
+    record("DrawRing",
+           {center.x, center.y, innerRadius, outerRadius, startAngle, endAngle,
+            static_cast<float>(segments)},
+           color);
 }
 
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,

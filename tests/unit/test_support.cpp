@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "app/controls.h"
+#include "app/input_device.h"
 #include "app/pointer.h"
 #include "app/touch_gestures.h"
 #include "assets/audio_manager.h"
@@ -35,6 +36,7 @@ void resetWorld() {
     padState = PadState{};
     pointerState = PointerState{};
     touchGesture = TouchGesture{};
+    deviceInUse = DeviceInUse{};
 }
 
 std::vector<std::string> playedSounds() {
