@@ -866,6 +866,100 @@ async function playByTouch(browser, url) {
   await page.page.browserContext().close();
 }
 
+// The how-to-play page's lines at 900 x 700, and what each names for the pad
+// (the standard mapping, laid out as the Xbox pad) and for a finger.
+const kHowToPlayLines = [170, 200, 230, 260, 290, 470];
+const kPadHowToPlay = ['MOVING:  D-PAD OR LEFT STICK', 'CONFIRM: A', 'PAUSE:    START', 'ROTATE:  A',
+  'HOLD:      LB/RB', 'PRESS B TO RETURN TO THE TITLE SCREEN'];
+const kTouchHowToPlay = ['MOVING:  DRAG SIDEWAYS, FLICK OR DRAG DOWN', 'CONFIRM: TAP THE ENTRY',
+  'PAUSE:    TAP \u23F8', 'ROTATE:  TAP', 'HOLD:      FLICK UP', 'TAP ANYWHERE TO RETURN TO THE TITLE SCREEN'];
+const kPadDown = 13;
+const kHowToPlayAt = { x: 330, y: 410 };
+// A phone's screen, whose three device pixels to a page's pixel draw the text
+// large enough to be read back letter by letter.
+const kSharpPhone = { ...kPhone, deviceScaleFactor: 3 };
+
+// Runs in the page: on request, the lines of the next frame drawn, read as a
+// player reads them: the white glyphs of each word, a gap wider than a letter's
+// spacing parting two words.
+function readLines({ window: size, lines }) {
+  const halfHeight = 10;
+  const left = 100;
+  const right = 860;
+  const wordGap = 5;
+  window.kolvexAfterFrame = (gl) => {
+    if (!window.kolvexLinesWanted) return;
+    const scale = gl.drawingBufferWidth / size[0];
+    const x0 = Math.floor(left * scale);
+    const width = Math.floor(right * scale) - x0;
+    window.kolvexLines = lines.map((y) => {
+      const top = Math.floor((y - halfHeight) * scale);
+      const rows = Math.ceil((y + halfHeight) * scale) - top;
+      const pixels = new Uint8Array(width * rows * 4);
+      gl.readPixels(x0, gl.drawingBufferHeight - top - rows, width, rows, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      const words = [];
+      let last = -Infinity;
+      for (let x = 0; x < width; x++) {
+        let lit = false;
+        for (let row = 0; row < rows && !lit; row++) {
+          const i = (row * width + x) * 4;
+          lit = Math.min(pixels[i], pixels[i + 1], pixels[i + 2]) > 200;
+        }
+        if (!lit) continue;
+        if (x - last > wordGap * scale) words.push(1);
+        else if (x > last + 1) words[words.length - 1]++;
+        last = x;
+      }
+      return words;
+    });
+    window.kolvexLinesWanted = false;
+  };
+}
+
+async function linesShown(page) {
+  await page.evaluate('window.kolvexLinesWanted = true');
+  await waitFor('a frame read', async () => !(await page.evaluate('window.kolvexLinesWanted')), 5000);
+  return page.evaluate('window.kolvexLines');
+}
+
+const glyphsPerWord = (text) => text.split(' ').filter(Boolean).map((word) => [...word].length);
+const showsLines = (shown, texts) => JSON.stringify(shown) === JSON.stringify(texts.map(glyphsPerWord));
+
+// On a phone with a pad: the pad opens the how-to-play page, which names the
+// pad's buttons; a tap leaves it and a tap on its entry opens it again, naming
+// the gestures; the page's line below the game names the gestures too.
+async function pagesNameTheDeviceInUse(browser, url) {
+  const facts = JSON.parse(readFileSync(kFactsPath));
+  const page = await openPage(browser, [`(${scriptPad})(${kStandardButtons})`, recordFrames,
+    `(${readLines})(${JSON.stringify({ window: facts.window, lines: kHowToPlayLines })})`]);
+  await page.page.setViewport(kSharpPhone);
+  await page.open(url, false);
+  const pageOpen = async () => (await linesShown(page))[0].length > 0;
+  const frames = (await page.frames()).length;
+  await padHoldUntil(page, [kPadDown], 0, 'the D-pad held down over frames',
+    async () => (await page.frames()).length > frames + 5);
+  await padHoldUntil(page, [kPadA], 0, 'HOW TO PLAY opened by the pad', pageOpen);
+  const byPad = await linesShown(page);
+  check(showsLines(byPad, kPadHowToPlay), `the pad's buttons on the how-to-play page: ${JSON.stringify(byPad)}`);
+
+  // A tap acts over the frames after it: each is given time to show before the next.
+  const finger = new Finger(page, facts);
+  await finger.findCanvas();
+  const tapUntil = (x, y, open, what) => waitFor(what, async () => {
+    await finger.tap(finger.onCanvas(x, y));
+    return waitFor('the tap to show', async () => (await pageOpen()) === open, 3000).catch(() => false);
+  }, 20000);
+  await tapUntil(700, 600, false, 'the page left by a tap');
+  await tapUntil(kHowToPlayAt.x, kHowToPlayAt.y, true, 'HOW TO PLAY opened by a tap');
+  const byTouch = await linesShown(page);
+  check(showsLines(byTouch, kTouchHowToPlay), `the gestures on the how-to-play page: ${JSON.stringify(byTouch)}`);
+  await page.page.screenshot({ path: join(folder, 'how_to_play_phone.png') });
+  const footer = await page.evaluate("document.getElementById('controls').innerText");
+  check(footer.includes('Tap turns') && !footer.includes('WASD'), `the phone's line names the gestures: "${footer}"`);
+  check(page.errors.length === 0, `no error on the console${page.errors.length ? ': ' + page.errors.join(' | ') : ''}`);
+  await page.page.browserContext().close();
+}
+
 function printFigures({ firstFrameMs, frames }) {
   const lengths = frames.map((frame) => frame.ms).sort((a, b) => a - b);
   const gaps = frames.slice(1).map((frame, i) => frame.start - frames[i].start).sort((a, b) => a - b);
@@ -1031,6 +1125,7 @@ async function runChromium() {
   try {
     check(pageWeight() <= kMaxPageBytes, 'the page within its weight');
     await playWithPad(engine);
+    await pagesNameTheDeviceInUse(browser, url);
     const figures = await playAcrossReload(engine);
     await streamTheGame(browser, url);
     await fitEveryViewport(browser, compressed.base + 'kolvex.html');
