@@ -445,10 +445,52 @@ class Pad:
             self.set(0)
 
 
+# The how-to-play page's lines at 900 x 700, and what they name for a pad read
+# through XInput, which lays every pad out as the Xbox pad.
+HOW_TO_PLAY_LINES = (170, 200, 230, 260, 290, 470)
+PAD_HOW_TO_PLAY = ("MOVING:  D-PAD OR LEFT STICK", "CONFIRM: A", "PAUSE:    START", "ROTATE:  A",
+                   "HOLD:      LB/RB", "PRESS B TO RETURN TO THE TITLE SCREEN")
+PAD_UP, PAD_DOWN, PAD_B = 0x0001, 0x0002, 0x2000
+
+
+def glyphs_per_word(shot, y):
+    """A line as drawn: the white glyphs of each word, a gap wider than a
+    letter's spacing parting two words."""
+    words, last = [], -100
+    for x in range(100, 860):
+        if not any(min(shot.pixel(x, row)) > 200 for row in range(y - 10, y + 11)):
+            continue
+        if x - last > 5:
+            words.append(1)
+        elif x > last + 1:
+            words[-1] += 1
+        last = x
+    return words
+
+
+def how_to_play_by_pad(game, pad):
+    """From GAME START, the pad alone opens the how-to-play page, which names the
+    pad's buttons, leaves it with its right face button, and goes back up."""
+    pad.hold_until(game, PAD_DOWN, lambda: highlighted_row(game.screenshot()) == 1,
+                   "HOW TO PLAY highlighted by the D-pad")
+    def page_open():
+        shot = game.screenshot()
+        return glyphs_per_word(shot, HOW_TO_PLAY_LINES[0]) and shot
+    shot = pad.hold_until(game, PAD_A, page_open, "the how-to-play page opened by the pad")
+    game.save(shot, "pad_how_to_play.png")
+    shown = [glyphs_per_word(shot, y) for y in HOW_TO_PLAY_LINES]
+    assert shown == [[len(word) for word in text.split()] for text in PAD_HOW_TO_PLAY], shown
+    pad.hold_until(game, PAD_B, lambda: highlighted_row(game.screenshot()) == 1,
+                   "the menu again, left by the pad")
+    pad.hold_until(game, PAD_UP, lambda: highlighted_row(game.screenshot()) == 0,
+                   "GAME START highlighted by the D-pad")
+
+
 def gamepad(executable):
     """A copy of kolvex.exe with the stand-in XInput DLL beside it, which Wine loads
-    when told to prefer a native xinput1_4.dll: the bottom face button starts a game
-    from the title, the D-pad moves the piece, Start pauses."""
+    when told to prefer a native xinput1_4.dll: the how-to-play page opened and left
+    by the pad names its buttons, the bottom face button starts a game from the
+    title, the D-pad moves the piece, Start pauses."""
     folder = tempfile.mkdtemp(prefix="kolvex-pad-")
     try:
         subprocess.run(["x86_64-w64-mingw32-gcc", "-shared", "-O2", "-o",
@@ -460,6 +502,7 @@ def gamepad(executable):
             pad = Pad(game.workdir)
             wine.start(game)
             game.wait_for_screen(title_shown, "the title screen", timeout=60)
+            how_to_play_by_pad(game, pad)
             pad.hold_until(game, PAD_A, lambda: not title_shown(game.screenshot()), "GAME START")
             bot = p.Player(game)
             bot.start()
