@@ -528,6 +528,42 @@ TEST_F(TitleSceneTest, TheMouseHighlightsAndChoosesTheEntriesAsDrawnAndAClickLea
     EXPECT_TRUE(scenes.running) << "a press that left its entry chose nothing";
 }
 
+// The return line of both pages names the device used last, from the frame it
+// is used in: a pad's button or a key on the page, a finger that opened it. The
+// mouse leaves it as it was.
+TEST_F(TitleSceneTest, ThePagesReturnLineNamesTheDeviceUsedLast) {
+    const std::string keys = "PRESS ESC FOR RETURN TO THE TITLE SCREEN";
+    const std::string pad = "PRESS B TO RETURN TO THE TITLE SCREEN";
+    const std::string finger = "TAP ANYWHERE TO RETURN TO THE TITLE SCREEN";
+    standin::plugGamepad(1, 0);
+    step({KEY_DOWN});
+    step({KEY_DOWN});
+    step({KEY_ENTER});
+    ASSERT_EQ(titleScene.page, TitlePage::Credits);
+    EXPECT_TRUE(drew(keys));
+
+    standin::padPress(1, GAMEPAD_BUTTON_LEFT_FACE_UP, standin::frame());
+    step();
+    EXPECT_TRUE(drew(pad) && !drew(keys)) << "at once, on the page shown";
+    standin::moveMouse({200, 200}, standin::frame());
+    step();
+    standin::moveMouse({300, 300}, standin::frame());
+    step();
+    EXPECT_TRUE(drew(pad)) << "the mouse moving";
+    step({KEY_DOWN});
+    EXPECT_TRUE(drew(keys));
+
+    step({KEY_ESCAPE});
+    step({KEY_UP});
+    standin::touchPath({{330, 410}, {330, 410}}, standin::frame()); // HOW TO PLAY
+    for (int i = 0; i < 3; ++i) {
+        step();
+    }
+    ASSERT_EQ(titleScene.page, TitlePage::HowToPlay);
+    EXPECT_TRUE(drew(finger));
+    EXPECT_TRUE(drew("ROTATE:  TAP"));
+}
+
 using TitleLoopTest = KolvexTest;
 
 TEST_F(TitleLoopTest, GameStartSwitchesToTheGameAtTheNextFrame) {
