@@ -1,9 +1,11 @@
 """Drives the real kolvex executable under an X display, as a player would.
 
-The game runs in a fresh working directory; keys are real X events (press and
-release at least 50 ms apart, or the game never sees the press); screenshots are
+The game runs in a fresh working directory; keys are real X events, pressed and
+released 0.2 s apart: the game reads the keyboard once a frame, and a press whose
+release comes before a slow frame's read is never seen; screenshots are
 read straight from the X server and saved as PNG through netpbm. Every wait polls against a deadline, so a busy
-machine makes a test slower, not flaky.
+machine makes a test slower, not flaky. With a recording of the audio (listen.py)
+every key is marked on the recording's clock as it goes down.
 """
 
 import os
@@ -12,8 +14,10 @@ import subprocess
 import tempfile
 import time
 
-DEFAULT_TIMEOUT = 20.0
-KEY_HOLD_SECONDS = 0.1
+# Deadlines that a machine busy with other work still meets.
+DEFAULT_TIMEOUT = 60.0
+WINDOW_TIMEOUT = 90.0
+KEY_HOLD_SECONDS = 0.2  # longer than a frame of the game on a loaded machine
 POLL_SECONDS = 0.05
 
 
@@ -95,6 +99,8 @@ class Game:
         self.window = None
         self.process = None
         self._display = None
+        self.recording = None
+        self.key_marks = []
         out_dir = os.environ.get("KOLVEX_E2E_OUT", tempfile.gettempdir())
         self.out_dir = os.path.join(out_dir, name)
         os.makedirs(self.out_dir, exist_ok=True)
@@ -110,7 +116,7 @@ class Game:
         self.process = subprocess.Popen(command, cwd=self.workdir,
                                         stdout=self._stdout if stdout is None else stdout,
                                         stderr=self._stderr, stdin=subprocess.DEVNULL)
-        self.window = self.wait_for(self._find_window, "the game window")
+        self.window = self.wait_for(self._find_window, "the game window", WINDOW_TIMEOUT)
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=False,
                        capture_output=True, timeout=10)
         return self
@@ -178,10 +184,19 @@ class Game:
     # --- input ---------------------------------------------------------------
     def key(self, name, hold=KEY_HOLD_SECONDS, after=0.05):
         """A real press and release, far enough apart to fall into different frames."""
+        self._mark(name)
         subprocess.run(["xdotool", "keydown", name], check=True, timeout=10)
         time.sleep(hold)
         subprocess.run(["xdotool", "keyup", name], check=True, timeout=10)
         time.sleep(after)
+
+    def _mark(self, name):
+        if self.recording is not None:
+            self.key_marks.append((name, self.recording.now()))
+
+    def last_mark(self, name):
+        """When the key last went down, on the recording's clock."""
+        return [t for key, t in self.key_marks if key == name][-1]
 
     def mouse_to(self, x, y):
         """The X pointer to a point of the window, as a moved mouse takes it."""
@@ -196,6 +211,7 @@ class Game:
         time.sleep(after)
 
     def key_down(self, name):
+        self._mark(name)
         subprocess.run(["xdotool", "keydown", name], check=True, timeout=10)
 
     def key_up(self, name):

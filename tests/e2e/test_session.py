@@ -1,7 +1,8 @@
 """One whole session of the real game with real keys, as a player would have it:
 the title and its two pages, a game with every kind of move, the pause menu, a
 top-out, the game-over screen, RETRY, a second game left through the pause menu,
-and QUIT. Usage: test_session.py path/to/kolvex [screenshot-dir | --sanitized]
+and QUIT; all of it heard through the test's audio server, as a player hears it.
+Usage: test_session.py path/to/kolvex [screenshot-dir | --sanitized]
 
 With a screenshot folder the pictures of the session are written there too (the
 README's screenshots come from such a run). --sanitized reads the report of a
@@ -13,7 +14,10 @@ import os
 import re
 import sys
 
+import numpy
+
 import kolvex_e2e
+import listen
 import player as p
 from test_game import capture_hold_comet, wait_for_countdown_digit, white_pixels
 from test_game_over import (TRACE, game_over_shown, play_to_top_out, title_shown,
@@ -54,6 +58,112 @@ def soft_drop_falls(game, bot):
     assert now >= top + 3, ("the soft drop should fall several rows", top, now)
 
 
+# What a player hears, by the game's rules. Levels are RMS in dBFS over a window:
+# the game's music and effects sit around -17 LUFS, so "heard" is generous.
+HEARD_DB = -50.0
+SILENT_DB = -80.0
+# A sound file found in the recording: the normalised correlation of the file
+# with the recording, which is about 0.1 where only the music plays.
+MATCHED = 0.3
+SOUND_HEAD = 0.4         # seconds of a sound's start that identify it
+START_LEVEL = 0.01       # where a sound starts: its first sample above -40 dBFS
+COUNTDOWN_TO_PLAY = 4.0 / 1.65 + 1.0 / 1.65  # the count runs from 4 to -1 at 1.65 a second
+COUNTDOWN_RINGS = 2.40   # sfx_countdown's length
+PITCH_TOLERANCE = 0.03
+PITCH_CANDIDATES = [1.0 + i / 100 for i in range(-2, 23)]
+PITCH_SETTLED = 1.0      # seconds after a change: the pitch follows at 3.5 a second
+PITCH_WINDOW = 0.9       # seconds of music heard for its pitch
+
+
+def pitch_for_stack(rows):
+    """The music's pitch factor for a stack this high: 1.0 up to 9 rows, rising
+    smoothly to 1.2 as the stack reaches the top row (20)."""
+    e = min(max((rows - 9) / 11, 0.0), 1.0)
+    return 1.0 + 0.2 * e * e * (3 - 2 * e)
+
+
+def heard_sound(rec, name, t0, t1, skip=0.0):
+    """Where the sound file `name` starts in the recording between t0 and t1,
+    found by SOUND_HEAD seconds of it from `skip` seconds after it turns loud
+    (past the start of another sound that plays at the same moment)."""
+    sound = listen.decode(name)
+    lead = int(numpy.argmax(numpy.abs(sound) > START_LEVEL)) + int(skip * listen.RATE)
+    at, score = rec.find(sound[lead:lead + int(SOUND_HEAD * listen.RATE)], t0, t1 + skip)
+    print(name, at - t0, score)
+    assert score > MATCHED, ("%s not heard between %.2f and %.2f s" % (name, t0, t1), score)
+    return at - lead / listen.RATE
+
+
+def title_music_heard(game, rec, started):
+    """The title music starts with the window and goes on past its intro."""
+    onset = rec.onset(started, started + 60, threshold=HEARD_DB)
+    assert onset is not None, "no title music"
+    intro = listen.duration("bgm_title_intro")
+    level = rec.level(onset + intro + 0.5, onset + intro + 3.0)
+    assert level > HEARD_DB, ("the title music stopped after its intro", level)
+
+
+def countdown_heard(rec, key):
+    """One countdown sound at GAME START; the game's music only once play begins."""
+    counted = heard_sound(rec, "sfx_countdown", key, key + 5.0)
+    quiet = rec.level(counted + COUNTDOWN_RINGS + 0.05, counted + COUNTDOWN_TO_PLAY - 0.15)
+    assert quiet < SILENT_DB, ("music or noise before play began", quiet)
+    music = rec.onset(counted + COUNTDOWN_RINGS, counted + COUNTDOWN_TO_PLAY + 5.0,
+                      threshold=HEARD_DB)
+    assert music is not None, "no game music after the countdown"
+    return music
+
+
+def pause_silent(rec, key):
+    """The pause sound, then silence: the music stands still while paused."""
+    paused_at = heard_sound(rec, "sfx_pause", key, key + 2.0)
+    ends = paused_at + listen.duration("sfx_pause")
+    level = rec.level(ends + 0.2, ends + 1.0)
+    assert level < SILENT_DB, ("sound while paused", level)
+
+
+def music_pitch(rec, music, t0, rows):
+    """The music's pitch from t0, heard, against the rules for a stack of `rows`."""
+    heard, score = rec.pitch(music, t0, t0 + PITCH_WINDOW, PITCH_CANDIDATES)
+    expected = pitch_for_stack(rows)
+    print("pitch", rows, heard, score, expected)
+    assert score > MATCHED, ("the game music not recognised", t0, score)
+    assert abs(heard - expected) <= PITCH_TOLERANCE, \
+        ("music pitch at a stack of %d rows" % rows, heard, expected)
+    return heard
+
+
+def play_heard(rec, marks):
+    """What a game sounded like, from the keys' marks on the recording: the
+    countdown, the music's pitch low and high, the drop, the clear and the hold."""
+    music = countdown_heard(rec, marks["start"])
+    game_music = listen.decode("bgm_korubekusu_intro", "bgm_korubekusu_loop")
+    low = music_pitch(rec, game_music, music + 0.1, 0)
+    high = music_pitch(rec, game_music, *marks["stack"])
+    assert high > low, (low, high)
+    heard_sound(rec, "sfx_drop", marks["drop"], marks["drop"] + 1.0)
+    # The drop sound starts at the same moment and loud: hear the clear after it.
+    heard_sound(rec, "sfx_line_clear", marks["clear"], marks["clear"] + 1.0, skip=0.3)
+    heard_sound(rec, "sfx_hold_block", marks["hold"], marks["hold"] + 1.0)
+
+
+def grow_stack(game, bot, rows):
+    """Drops pieces where they enter until the stack is at least `rows` high."""
+    while bot.board.height() < rows:
+        bot.play_piece(0, 0)
+
+
+def game_over_music_heard(rec, seen):
+    """The game-over sound with the game-over screen (seen at `seen` or a frame
+    earlier), and after it the game-over music. The music is refilled once a
+    frame, so slow frames may hold it back a little behind the sound."""
+    over = heard_sound(rec, "sfx_gameover", seen - 3.0, seen + 1.0)
+    later = listen.decode("bgm_gameover")[int(5.5 * listen.RATE):int(7.0 * listen.RATE)]
+    at, score = rec.find(later, over + 5.0, over + 8.0)
+    print("gameover music", at - over, score)
+    assert score > MATCHED, ("no game-over music", score)
+
+
 def check_sanitizer_report(code, report):
     """Under the sanitizers: no error at all, and no leak that the game's own code
     allocated. Leaks inside the system's graphics and audio libraries, some of them
@@ -75,86 +185,112 @@ def session(executable, shots, sanitized=False):
             game.save(shot, os.path.join(os.path.abspath(shots), name))
 
     with kolvex_e2e.Game(executable, name="session") as game:
-        game.start()
-        save(game.wait_for_screen(title_shown, "the title screen", timeout=60), "title.png")
+        rec = game.recording = listen.Recording(game.out_dir)
+        try:
+            play_session(game, rec, save, sanitized)
+        finally:
+            rec.stop(keep_as="session.wav")
 
-        # How to play, then credits, each left with Escape.
-        game.key("Down")
-        game.key("Return")
-        save(game.wait_for_screen(page_shown, "the how-to-play page"), "how_to_play.png")
-        game.key("Escape")
-        game.wait_for_screen(lambda s: not page_shown(s), "the menu again")
-        game.key("Down")
-        game.key("Return")
-        save(game.wait_for_screen(page_shown, "the credits page"), "credits.png")
-        game.key("Escape")
-        game.wait_for_screen(lambda s: not page_shown(s), "the menu again")
-        game.key("Home")
-        game.key("Return")  # GAME START
-        countdown = wait_for_countdown_digit(game)
 
-        bot = p.Player(game)
-        bot.start(timeout=30)
-        save(countdown, "countdown.png")
-        save(game.screenshot(), "play.png")
-        held_key_repeats(game, bot)
-        bot.play_piece()         # steered back from the wall to where it fits best
-        soft_drop_falls(game, bot)
-        bot.play_piece(1, 0)     # one turn, then the hard drop
+def play_session(game, rec, save, sanitized):
+    started = rec.now()
+    game.start()
+    save(game.wait_for_screen(title_shown, "the title screen", timeout=60), "title.png")
+    title_music_heard(game, rec, started)
 
-        # Play well until a row goes, keeping the burst.
-        for _ in range(40):
-            if bot.play_piece():
-                save(game.screenshot(), "line_clear.png")
-                break
-        assert bot.rows_cleared > 0, "no row cleared"
-        # Once the burst has faded the well must be the player's, row for row.
-        game.wait_for_screen(bot.board_matches_screen, "the well to match the player's")
+    # How to play, then credits, each left with Escape.
+    game.key("Down")
+    game.key("Return")
+    save(game.wait_for_screen(page_shown, "the how-to-play page"), "how_to_play.png")
+    game.key("Escape")
+    game.wait_for_screen(lambda s: not page_shown(s), "the menu again")
+    game.key("Down")
+    game.key("Return")
+    save(game.wait_for_screen(page_shown, "the credits page"), "credits.png")
+    game.key("Escape")
+    game.wait_for_screen(lambda s: not page_shown(s), "the menu again")
+    game.key("Home")
+    game.key("Return")  # GAME START
+    countdown = wait_for_countdown_digit(game)
+    # The keys' moments on the recording, heard once this game is over.
+    marks = {"start": game.last_mark("Return")}
 
-        comet, count = capture_hold_comet(game)
-        assert count > 40, "no hold comet seen"
-        save(comet, "hold.png")
-        game.wait_for_screen(lambda s: p.read_hold(s) == bot.piece,
-                             "the HOLD box to show the %s piece" % bot.piece)
+    bot = p.Player(game)
+    bot.start(timeout=30)
+    save(countdown, "countdown.png")
+    save(game.screenshot(), "play.png")
+    held_key_repeats(game, bot)
+    bot.play_piece()         # steered back from the wall to where it fits best
+    soft_drop_falls(game, bot)
+    bot.play_piece(1, 0)     # one turn, then the hard drop
+    marks["drop"] = game.last_mark("Up")
 
-        game.key("Escape")
-        save(game.wait_for_screen(paused, "the pause menu"), "pause.png")
-        game.key("Return")  # RESUME
-        game.wait_for_screen(lambda s: not paused(s), "play again")
+    # Play well until a row goes, keeping the burst.
+    for _ in range(40):
+        if bot.play_piece():
+            save(game.screenshot(), "line_clear.png")
+            break
+    assert bot.rows_cleared > 0, "no row cleared"
+    marks["clear"] = game.last_mark("Up")
+    # Once the burst has faded the well must be the player's, row for row.
+    game.wait_for_screen(bot.board_matches_screen, "the well to match the player's")
 
-        play_to_top_out(game, new_game=False)
-        save(game.wait_for_screen(game_over_shown, "the game-over screen"), "game_over.png")
-        wait_for_armed_menu(game)
-        game.key("Return")  # RETRY
-        game.wait_for_screen(lambda s: not game_over_shown(s), "the second game")
+    comet, count = capture_hold_comet(game)
+    assert count > 40, "no hold comet seen"
+    save(comet, "hold.png")
+    game.wait_for_screen(lambda s: p.read_hold(s) == bot.piece,
+                         "the HOLD box to show the %s piece" % bot.piece)
+    marks["hold"] = game.last_mark("Control_L")
+    bot.held, bot.piece = bot.piece, bot.next
+    bot.next = game.wait_for(lambda: p.read_next(game.screenshot()), "the NEXT box")
 
-        # The second game ends through the pause menu: no game-over screen, no save.
-        p.Player(game).start(timeout=30)
-        game.key("Up")
-        game.key("Escape")
-        game.wait_for_screen(paused, "pause")
-        game.key("Right")
-        game.key("Return")  # QUIT
-        game.wait_for_screen(title_shown, "the title screen again")
-        game.key("End")
-        game.key("Return")  # QUIT
-        code = game.wait_exit()
-        if sanitized:
-            check_sanitizer_report(code, game.stderr())
-        else:
-            assert code == 0, ("exit status", code, game.stderr()[-3000:])
+    game.key("Escape")
+    save(game.wait_for_screen(paused, "the pause menu"), "pause.png")
+    pause_silent(rec, game.last_mark("Escape"))
+    game.key("Return")  # RESUME
+    game.wait_for_screen(lambda s: not paused(s), "play again")
 
-        traces = [line for line in game.stdout().splitlines() if TRACE.match(line)]
-        assert len(traces) == 3, ("one save, for the one game that topped out", traces)
-        score = int(traces[0].split(" | ")[0])
-        lines = int(traces[1].split(" | ")[0])
-        level = int(traces[2].split(" | ")[0])
-        assert lines == bot.rows_cleared and level == lines // 10 + 1, traces
-        with open(os.path.join(game.workdir, "kolvex.sav"), "rb") as f:
-            assert f.read() == b"SAV\n1\n%d\n%d\n%d\n" % (score, lines, level)
-        output = game.stdout() + game.stderr()
-        for warning in OWN_WARNINGS:
-            assert warning not in output, warning
+    # The stack grows; the music's pitch follows, heard once it has settled
+    # while the next piece falls.
+    grow_stack(game, bot, 14)
+    marks["stack"] = (game.last_mark("Up") + PITCH_SETTLED, bot.board.height())
+    rec.wait_until(marks["stack"][0] + PITCH_WINDOW)
+
+    play_to_top_out(game, new_game=False)
+    save(game.wait_for_screen(game_over_shown, "the game-over screen"), "game_over.png")
+    game_over_music_heard(rec, rec.now())
+    play_heard(rec, marks)
+    wait_for_armed_menu(game)
+    game.key("Return")  # RETRY
+    game.wait_for_screen(lambda s: not game_over_shown(s), "the second game")
+
+    # The second game ends through the pause menu: no game-over screen, no save.
+    p.Player(game).start(timeout=30)
+    game.key("Up")
+    game.key("Escape")
+    game.wait_for_screen(paused, "pause")
+    game.key("Right")
+    game.key("Return")  # QUIT
+    game.wait_for_screen(title_shown, "the title screen again")
+    game.key("End")
+    game.key("Return")  # QUIT
+    code = game.wait_exit()
+    if sanitized:
+        check_sanitizer_report(code, game.stderr())
+    else:
+        assert code == 0, ("exit status", code, game.stderr()[-3000:])
+
+    traces = [line for line in game.stdout().splitlines() if TRACE.match(line)]
+    assert len(traces) == 3, ("one save, for the one game that topped out", traces)
+    score = int(traces[0].split(" | ")[0])
+    lines = int(traces[1].split(" | ")[0])
+    level = int(traces[2].split(" | ")[0])
+    assert lines == bot.rows_cleared and level == lines // 10 + 1, traces
+    with open(os.path.join(game.workdir, "kolvex.sav"), "rb") as f:
+        assert f.read() == b"SAV\n1\n%d\n%d\n%d\n" % (score, lines, level)
+    output = game.stdout() + game.stderr()
+    for warning in OWN_WARNINGS:
+        assert warning not in output, warning
 
 
 def test(executable):
