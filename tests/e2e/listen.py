@@ -115,12 +115,18 @@ class Recording:
             start += len(data) // step * step
             time.sleep(0.05)
 
-    def find(self, template, t0, t1):
-        """Where template (decoded samples) best matches between t0 and t1: its
-        start on the recording and how well it matched (0 to 1)."""
+    def find(self, template, t0, t1, first_above=None):
+        """Where template (decoded samples) matches between t0 and t1: its start on
+        the recording and how well it matched (0 to 1). That is the best match, or
+        with first_above the first one better than that (for a passage that
+        repeats); (None, 0.0) when there is none."""
         end = t1 + len(template) / RATE
         self.wait_until(end)
         scores = match(self.samples(t0, end), template)
+        if first_above is not None:
+            scores = numpy.where(scores > first_above, scores, 0.0)
+            above = numpy.flatnonzero(scores)
+            scores = scores[:above[0] + len(template)] if len(above) else scores[:0]
         if len(scores) == 0:
             return None, 0.0
         best = int(numpy.argmax(scores))

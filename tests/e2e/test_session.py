@@ -10,8 +10,8 @@ game built with AddressSanitizer and LeakSanitizer (run with LSAN_OPTIONS
 exitcode=23).
 """
 
+import json
 import os
-import re
 import sys
 
 import numpy
@@ -68,7 +68,7 @@ MATCHED = 0.3
 SOUND_HEAD = 0.4         # seconds of a sound's start that identify it
 START_LEVEL = 0.01       # where a sound starts: its first sample above -40 dBFS
 COUNTDOWN_TO_PLAY = 4.0 / 1.65 + 1.0 / 1.65  # the count runs from 4 to -1 at 1.65 a second
-COUNTDOWN_RINGS = 2.40   # sfx_countdown's length
+LOOP_HEARD = 5           # seconds of the title music's loop heard
 PITCH_TOLERANCE = 0.03
 PITCH_CANDIDATES = [1.0 + i / 100 for i in range(-2, 23)]
 PITCH_SETTLED = 1.0      # seconds after a change: the pitch follows at 3.5 a second
@@ -88,29 +88,33 @@ def heard_sound(rec, name, t0, t1, skip=0.0):
     (past the start of another sound that plays at the same moment)."""
     sound = listen.decode(name)
     lead = int(numpy.argmax(numpy.abs(sound) > START_LEVEL)) + int(skip * listen.RATE)
-    at, score = rec.find(sound[lead:lead + int(SOUND_HEAD * listen.RATE)], t0, t1 + skip)
-    print(name, at - t0, score)
+    at, score = rec.find(sound[lead:lead + int(SOUND_HEAD * listen.RATE)], t0 + skip, t1 + skip)
     assert score > MATCHED, ("%s not heard between %.2f and %.2f s" % (name, t0, t1), score)
-    return at - lead / listen.RATE
+    start = at - lead / listen.RATE
+    print("heard %s %.3f s after %.2f s (match %.2f)" % (name, start - t0, t0, score))
+    return start
 
 
 def title_music_heard(game, rec, started):
-    """The title music starts with the window and goes on past its intro."""
+    """The title music starts with the window and goes on past its intro, second
+    after second (not only for what was queued when the intro ended)."""
     onset = rec.onset(started, started + 60, threshold=HEARD_DB)
     assert onset is not None, "no title music"
-    intro = listen.duration("bgm_title_intro")
-    level = rec.level(onset + intro + 0.5, onset + intro + 3.0)
-    assert level > HEARD_DB, ("the title music stopped after its intro", level)
+    ends = onset + listen.duration("bgm_title_intro")
+    levels = [rec.level(ends + t, ends + t + 1.0) for t in range(LOOP_HEARD)]
+    assert min(levels) > HEARD_DB, ("the title music stopped after its intro", levels)
 
 
 def countdown_heard(rec, key):
-    """One countdown sound at GAME START; the game's music only once play begins."""
+    """One countdown sound at GAME START; the game's music only once play has
+    begun, which is about three seconds later by the game's clock (slow frames
+    while the game loads shorten that on the recording's)."""
     counted = heard_sound(rec, "sfx_countdown", key, key + 5.0)
-    quiet = rec.level(counted + COUNTDOWN_RINGS + 0.05, counted + COUNTDOWN_TO_PLAY - 0.15)
-    assert quiet < SILENT_DB, ("music or noise before play began", quiet)
-    music = rec.onset(counted + COUNTDOWN_RINGS, counted + COUNTDOWN_TO_PLAY + 5.0,
-                      threshold=HEARD_DB)
+    start = listen.decode("bgm_korubekusu_intro")[:int(SOUND_HEAD * listen.RATE)]
+    music, score = rec.find(start, key, counted + COUNTDOWN_TO_PLAY + 10.0, first_above=MATCHED)
     assert music is not None, "no game music after the countdown"
+    assert music - counted > COUNTDOWN_TO_PLAY / 2, ("the game music during the countdown",
+                                                     music - counted)
     return music
 
 
@@ -126,7 +130,7 @@ def music_pitch(rec, music, t0, rows):
     """The music's pitch from t0, heard, against the rules for a stack of `rows`."""
     heard, score = rec.pitch(music, t0, t0 + PITCH_WINDOW, PITCH_CANDIDATES)
     expected = pitch_for_stack(rows)
-    print("pitch", rows, heard, score, expected)
+    print("heard the music at pitch %.2f, stack %d rows (match %.2f)" % (heard, rows, score))
     assert score > MATCHED, ("the game music not recognised", t0, score)
     assert abs(heard - expected) <= PITCH_TOLERANCE, \
         ("music pitch at a stack of %d rows" % rows, heard, expected)
@@ -160,7 +164,6 @@ def game_over_music_heard(rec, seen):
     over = heard_sound(rec, "sfx_gameover", seen - 3.0, seen + 1.0)
     later = listen.decode("bgm_gameover")[int(5.5 * listen.RATE):int(7.0 * listen.RATE)]
     at, score = rec.find(later, over + 5.0, over + 8.0)
-    print("gameover music", at - over, score)
     assert score > MATCHED, ("no game-over music", score)
 
 
@@ -190,6 +193,8 @@ def session(executable, shots, sanitized=False):
             play_session(game, rec, save, sanitized)
         finally:
             rec.stop(keep_as="session.wav")
+            with open(os.path.join(game.out_dir, "session_keys.json"), "w") as f:
+                json.dump(game.key_marks, f)
 
 
 def play_session(game, rec, save, sanitized):
