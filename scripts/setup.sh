@@ -27,8 +27,8 @@ readonly LINUX_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libgl-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev
     libpng-dev libvorbis-dev libogg-dev
-    xvfb pulseaudio xdotool x11-apps netpbm openbox python3 python3-xlib
-    desktop-file-utils libglib2.0-bin
+    xvfb xdotool x11-apps netpbm openbox python3 python3-xlib desktop-file-utils libglib2.0-bin
+    pulseaudio pulseaudio-utils sox python3-numpy
     lintian appstream
     clang-14 libclang-rt-14-dev valgrind
 )
@@ -36,6 +36,7 @@ readonly LINUX_PACKAGES=(
 readonly WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     mingw-w64-x86-64-dev wine wine64 nsis python3
+    pulseaudio pulseaudio-utils sox python3-numpy libpulse0
 )
 readonly WINDOWS_TOOLCHAIN="$PROJECT_DIR/cmake/mingw-w64-x86_64.cmake"
 

@@ -3,8 +3,8 @@
 One prefix a run, made in a temporary folder with a persistent wineserver, so
 every later Wine program starts warm. Wine shows its windows inside a virtual
 desktop, the only place X key events reach them (there is no window manager to
-hand the focus over), and plays its audio through ALSA, which with_display.sh
-points at the null output.
+hand the focus over), and plays its audio through its PulseAudio driver into
+the test's own server, which with_display.sh starts.
 """
 
 import os
@@ -25,7 +25,7 @@ SETTINGS = """REGEDIT4
 "%s"="%s"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
-"Audio"="alsa"
+"Audio"="pulse"
 """ % (DESKTOP, DESKTOP, "%dx%d" % DESKTOP_SIZE)
 PREFIX_TIMEOUT = 300
 

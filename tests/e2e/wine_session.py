@@ -5,7 +5,8 @@ the top-out and its save, a second one whose save must replace the first file
 and remove a killed save's leftover, a third that must leave a read-only save
 alone and say so, a fourth that must keep it hidden, two more with the save held
 open by another program, the window dragged wide and Alt+Enter there and back,
-and Q ending the program; then a gamepad, read through XInput from a stand-in
+and Q ending the program, with the title music, the game-over sound and the
+game-over music heard through Wine's PulseAudio driver; then a gamepad, read through XInput from a stand-in
 DLL of our own; then the installer beside it, the licence and notices it
 installs, its shortcut and its uninstaller; last, the desktop scaled to 125 %.
 Usage: wine_session.py path/to/kolvex.exe
@@ -24,10 +25,11 @@ import time
 from Xlib import display
 
 import kolvex_e2e
+import listen
 import player as p
 import shell_link
 import wine
-from test_session import paused, piece_cells
+from test_session import HEARD_DB, game_over_music_heard, paused, piece_cells
 from test_window import alt_enter, f11, framed, in_game, view, window_size
 from test_title import MENU_ROWS, highlighted_row, menu_with, reference, shows
 from test_game_over import (game_over_shown, play_to_top_out, read_save, save_failed_shown,
@@ -275,45 +277,58 @@ def pause_on_lost_focus(game):
 
 def session(executable):
     with kolvex_e2e.Game(executable, name="wine") as game:
-        wine.start(game)
-        game.save(game.wait_for_screen(title_shown, "the title screen", timeout=60), "title.png")
-        mouse_on_title(game)
-        full_screen_in_desktop(game, reference("tx_titlebg"))
+        rec = game.recording = listen.Recording(game.out_dir)
+        try:
+            play_session(game, rec)
+        finally:
+            rec.stop(keep_as="wine.wav")
 
-        game.key("KP_Enter")  # GAME START, by the keypad's Enter
-        pause_on_lost_focus(game)
-        play_to_top_out(game, new_game=False)
-        game.save(game.wait_for_screen(game_over_shown, "the game-over screen"), "game_over.png")
-        assert saved_score(game, unlike=None) > 0
 
-        # The file now exists; lowered, the second save has to replace it to show its score.
-        with open(os.path.join(game.workdir, "kolvex.sav"), "wb") as f:
-            f.write(LOWERED)
-        # What a save killed halfway leaves behind, old enough to be no running save's.
-        leftover = os.path.join(game.workdir, "kolvex.sav.4242-0.tmp")
-        with open(leftover, "wb") as f:
-            f.write(b"SAV\n1\n")
-        os.utime(leftover, (time.time() - 120, time.time() - 120))
-        wait_for_armed_menu(game)
-        game.key("Return")  # RETRY
-        game.wait_for_screen(lambda s: not game_over_shown(s), "a new game")
-        play_to_top_out(game)
-        game.wait_for_screen(game_over_shown, "the second game-over screen")
-        assert saved_score(game, unlike=LOWERED) > 0
-        # The save's lock file goes a moment after the save itself is in place.
-        game.wait_for(lambda: set(os.listdir(game.workdir)) == {"kolvex.sav", "stdout.txt",
-                                                                 "stderr.txt"},
-                      "nothing left beside the save but its output: %s" % os.listdir(game.workdir))
-        read_only_left_alone_hidden_kept(game)
-        held_by_another_program(game)
+def play_session(game, rec):
+    started = rec.now()
+    wine.start(game)
+    game.save(game.wait_for_screen(title_shown, "the title screen", timeout=60), "title.png")
+    onset = rec.onset(started, started + 90, threshold=HEARD_DB)
+    assert onset is not None, "no title music"
+    assert rec.level(onset, onset + 2.0) > HEARD_DB, "the title music not heard"
+    mouse_on_title(game)
+    full_screen_in_desktop(game, reference("tx_titlebg"))
 
-        wait_for_armed_menu(game)
-        game.key("Down")
-        game.key("Return")  # QUIT
-        game.wait_for_screen(title_shown, "the title screen after QUIT")
-        resized_then_alt_enter(game, reference("tx_titlebg"))
-        game.key("q")
-        assert game.wait_exit() == 0, game.stderr()[-2000:]
+    game.key("KP_Enter")  # GAME START, by the keypad's Enter
+    pause_on_lost_focus(game)
+    play_to_top_out(game, new_game=False)
+    game.save(game.wait_for_screen(game_over_shown, "the game-over screen"), "game_over.png")
+    game_over_music_heard(rec, rec.now())
+    assert saved_score(game, unlike=None) > 0
+
+    # The file now exists; lowered, the second save has to replace it to show its score.
+    with open(os.path.join(game.workdir, "kolvex.sav"), "wb") as f:
+        f.write(LOWERED)
+    # What a save killed halfway leaves behind, old enough to be no running save's.
+    leftover = os.path.join(game.workdir, "kolvex.sav.4242-0.tmp")
+    with open(leftover, "wb") as f:
+        f.write(b"SAV\n1\n")
+    os.utime(leftover, (time.time() - 120, time.time() - 120))
+    wait_for_armed_menu(game)
+    game.key("Return")  # RETRY
+    game.wait_for_screen(lambda s: not game_over_shown(s), "a new game")
+    play_to_top_out(game)
+    game.wait_for_screen(game_over_shown, "the second game-over screen")
+    assert saved_score(game, unlike=LOWERED) > 0
+    # The save's lock file goes a moment after the save itself is in place.
+    game.wait_for(lambda: set(os.listdir(game.workdir)) == {"kolvex.sav", "stdout.txt",
+                                                             "stderr.txt"},
+                  "nothing left beside the save but its output: %s" % os.listdir(game.workdir))
+    read_only_left_alone_hidden_kept(game)
+    held_by_another_program(game)
+
+    wait_for_armed_menu(game)
+    game.key("Down")
+    game.key("Return")  # QUIT
+    game.wait_for_screen(title_shown, "the title screen after QUIT")
+    resized_then_alt_enter(game, reference("tx_titlebg"))
+    game.key("q")
+    assert game.wait_exit() == 0, game.stderr()[-2000:]
 
 
 def scaled_desktop(executable):

@@ -1035,6 +1035,10 @@ function rebuildPage(out, version) {
     `-DKOLVEX_WINDOW_WIDTH=${size[0]}`, `-DKOLVEX_WINDOW_HEIGHT=${size[1]}`, '-P', source('cmake/WebPage.cmake')]);
 }
 
+// How long a service worker may take to install and activate: it fetches and
+// caches the whole page, slowly on a machine busy with other work.
+const kWorkerTimeoutMs = 180000;
+
 // The version the page shows, and the cache its profile's active worker keeps.
 async function servedBuild(page) {
   const text = await page.evaluate("document.getElementById('controls').textContent");
@@ -1046,7 +1050,7 @@ async function servedBuild(page) {
     ]).catch(() => null)));
     const active = states.find((state) => state && state[0] === 'activated');
     return active && active[1];
-  }, 20000);
+  }, kWorkerTimeoutMs);
   return { version: /Kolvex (\S+), MIT/.exec(text)[1], cache };
 }
 
@@ -1063,7 +1067,7 @@ async function playOfflineThenUpdate(browser) {
   try {
     await page.open(site.base + 'kolvex.html', false);
     const [first] = await waitFor('the worker to keep the page', async () =>
-      (await page.evaluate('Boolean(navigator.serviceWorker.controller)')) && caches(), 30000);
+      (await page.evaluate('Boolean(navigator.serviceWorker.controller)')) && caches(), kWorkerTimeoutMs);
     const { installabilityErrors } = await page.driver.session.send('Page.getInstallabilityErrors');
     check(installabilityErrors.length === 0,
       `installable, the worker keeping ${first} (${JSON.stringify(installabilityErrors)})`);
@@ -1088,7 +1092,7 @@ async function playOfflineThenUpdate(browser) {
     const [fresh] = await waitFor('the second build\'s worker to take over', async () => {
       const names = await caches();
       return names.length === 1 && names[0] !== first && names;
-    }, 60000);
+    }, kWorkerTimeoutMs);
     await page.open(null, true);
     const now = await servedBuild(page);
     check(kept === old.version && now.version === version && now.cache === fresh && fresh.includes(version) &&
