@@ -8,6 +8,9 @@
   that shows its effect: GAME START (the first frame that shows the well, in
   the first game of a process and in a repeated one) beside an ordinary key
   (Down in the title menu, the highlight moving to HOW TO PLAY);
+- a hard drop's sound: from the key to the start of the drop sound in a
+  recording of the test's audio server (tests/e2e/listen.py), beside the same
+  key's picture response (the piece landing in the lower well);
 - resident memory on the title screen and during play;
 - the executable's size and the bytes of embedded assets.
 
@@ -23,6 +26,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 import kolvex_e2e  # noqa: E402
+import listen  # noqa: E402
+import player  # noqa: E402
 
 from Xlib import X, XK, display  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
@@ -32,6 +37,12 @@ from Xlib.ext import xtest  # noqa: E402
 # scene's first frame, the one with the well, shows the sky.
 MARKER_ROW_2 = (228, 398, 20, 22)
 GAME_PATCH = (100, 2, 300, 20)
+# The lower twelve rows of the well, where pieces dropped from the spawn land
+# while the stack is low; a landing changes at least two cells' pixels there.
+LOWER_WELL = (player.WELL_X, player.WELL_Y + 8 * player.CELL,
+              player.WIDTH * player.CELL, 12 * player.CELL)
+LANDED = 2 * player.CELL * player.CELL
+DROPS = 6
 
 
 def first_frame_seconds(d, executable):
@@ -156,6 +167,35 @@ def key_responses(d, executable):
     return ordinary, first, repeated
 
 
+def drop_sound_responses(d, executable):
+    """One game: hard drops from the spawn, each timed from the key to its sound
+    in the recording and to its picture on screen."""
+    drop = listen.decode("sfx_drop")
+    head = drop[:int(0.3 * listen.RATE)]
+    sounds, pictures = [], []
+    with kolvex_e2e.Game(executable, name="bench-drop-sound") as game:
+        rec = listen.Recording(game.out_dir)
+        try:
+            game.start()
+            window = d.create_resource_object("window", int(game.window))
+            time.sleep(1.5)  # the title settled
+            tap(d, "Return")  # GAME START
+            player.Player(game).start(timeout=60)
+            for _ in range(DROPS):
+                mark = rec.now()
+                pictures.append(response_seconds(d, window, "Up", LOWER_WELL, LANDED))
+                at, score = rec.find(head, mark, mark + 1.0)
+                if score < 0.3:
+                    raise RuntimeError("no drop sound within 1 s of the key (match %.2f)" % score)
+                sounds.append(at - mark)
+                time.sleep(0.5)  # the smoke gone
+            game.wait_for(lambda: game.key("q", hold=0.3) or not game.running(), "the game to end")
+            game.wait_exit()
+        finally:
+            rec.stop()
+    return sounds, pictures
+
+
 def resident_kib(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -196,6 +236,11 @@ def main():
     for _ in range(max(3, runs // 2)):
         for times, value in zip((ordinary, first, repeated), key_responses(d, executable)):
             times.append(value)
+    drop_sounds, drop_pictures = [], []
+    for _ in range(max(1, runs // 5)):
+        sounds, pictures = drop_sound_responses(d, executable)
+        drop_sounds += sounds
+        drop_pictures += pictures
     title_kib, play_kib = memory_figures(executable)
     d.close()
     assets = sum(os.path.getsize(os.path.join(asset_dir, f)) for f in os.listdir(asset_dir)
@@ -208,6 +253,11 @@ def main():
                         ("key response, first GAME START to the well", first),
                         ("key response, repeated GAME START to the well", repeated)):
         print("%s: median %.1f ms, min %.1f ms, max %.1f ms over %d runs"
+              % (what, 1e3 * statistics.median(times), 1e3 * min(times), 1e3 * max(times),
+                 len(times)))
+    for what, times in (("hard drop, key to its sound in the recording", drop_sounds),
+                        ("hard drop, key to the landed piece on screen", drop_pictures)):
+        print("%s: median %.1f ms, min %.1f ms, max %.1f ms over %d drops"
               % (what, 1e3 * statistics.median(times), 1e3 * min(times), 1e3 * max(times),
                  len(times)))
     print("GAME START against the ordinary key: first %.2f times, repeated %.2f times"

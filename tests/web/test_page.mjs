@@ -10,7 +10,7 @@
 // and WebKit run headed, since headless Firefox has no WebGL: the whole command
 // under tests/with_display.sh. Prints the page's figures at the end.
 // Usage: tests/with_display.sh node tests/web/test_page.mjs build/web
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -346,6 +346,19 @@ async function openPage(browser, before) {
   return openTab(await browser.createBrowserContext(), before);
 }
 
+// What the test's own audio server (tests/with_display.sh) plays for `seconds`:
+// the RMS level of its sink's monitor, in dBFS.
+const kHeardSeconds = 1.5;
+const kHeardDb = -50;
+function heardLevel(seconds) {
+  const { stdout } = spawnSync('parec', [`--device=${process.env.KOLVEX_AUDIO_MONITOR}`, '--raw',
+    '--format=float32le', '--channels=1', '--rate=11025'], { timeout: seconds * 1000, maxBuffer: 1 << 24 });
+  const samples = new Float32Array(stdout.buffer.slice(stdout.byteOffset,
+    stdout.byteOffset + stdout.length - (stdout.length % 4)));
+  const power = samples.reduce((sum, v) => sum + v * v, 0) / Math.max(1, samples.length);
+  return 10 * Math.log10(power || 1e-20);
+}
+
 // The whole path of a player, in every engine: two games with a reload
 // between, then Q; in Chromium also the progress bar, the audio held back until
 // the first key, the keyboard on the canvas and the screenshots.
@@ -364,6 +377,8 @@ async function playAcrossReload(engine) {
   await page.startGame();
   if (engine.full) {
     check((await page.audioStates()).every((state) => state === 'running'), 'audio running after the first key');
+    const level = heardLevel(kHeardSeconds);
+    check(level > kHeardDb, `the page heard on the test's audio server (${level.toFixed(1)} dBFS)`);
     check(await page.evaluate("document.activeElement.id === 'canvas'"), 'the canvas has the keyboard');
   }
   const first = await page.playToTopOut();
@@ -1120,9 +1135,10 @@ async function runChromium() {
   const profile = mkdtempSync(join(tmpdir(), 'kolvex-chromium-'));
   const { server, base } = await serveFolder(folder);
   const compressed = await serveFolder(folder, { precompressed: true });
+  // Heard, not muted as headless Chromium is by default: it plays into the test's audio server.
   const browser = await puppeteer.launch({
     executablePath: kChromium, headless: true, userDataDir: profile,
-    args: kChromiumArgs, defaultViewport: kViewport,
+    args: kChromiumArgs, defaultViewport: kViewport, ignoreDefaultArgs: ['--mute-audio'],
   });
   const url = base + 'kolvex.html';
   const engine = { name: 'chromium', full: true, url, browser, openPage: (before) => openPage(browser, before) };
