@@ -268,6 +268,8 @@ class Game:
             if value:
                 return value
             if time.monotonic() > deadline:
+                if self.window is not None and self.running():
+                    self.screenshot(save_as="timed_out.png")  # what the screen showed instead
                 raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
             time.sleep(POLL_SECONDS)
 

@@ -72,7 +72,7 @@ LOOP_HEARD = 5           # seconds of the title music's loop heard
 PITCH_TOLERANCE = 0.03
 PITCH_CANDIDATES = [1.0 + i / 100 for i in range(-2, 23)]
 PITCH_SETTLED = 1.0      # seconds after a change: the pitch follows at 3.5 a second
-PITCH_WINDOW = 0.9       # seconds of music heard for its pitch
+PITCH_WINDOW = 1.5       # seconds of music heard for its pitch
 
 
 def pitch_for_stack(rows):
@@ -127,8 +127,12 @@ def pause_silent(rec, key):
 
 
 def music_pitch(rec, music, t0, rows):
-    """The music's pitch from t0, heard, against the rules for a stack of `rows`."""
-    heard, score = rec.pitch(music, t0, t0 + PITCH_WINDOW, PITCH_CANDIDATES)
+    """The music's pitch from t0, heard, against the rules for a stack of `rows`.
+    Heard in three short windows, the best matched of them counting: a frame
+    too slow to refill the music in time leaves a gap in one."""
+    heard, score = max((rec.pitch(music, t, t + PITCH_WINDOW / 3, PITCH_CANDIDATES)
+                        for t in (t0, t0 + PITCH_WINDOW / 3, t0 + 2 * PITCH_WINDOW / 3)),
+                       key=lambda found: found[1])
     expected = pitch_for_stack(rows)
     print("heard the music at pitch %.2f, stack %d rows (match %.2f)" % (heard, rows, score))
     assert score > MATCHED, ("the game music not recognised", t0, score)
@@ -142,7 +146,7 @@ def play_heard(rec, marks):
     countdown, the music's pitch low and high, the drop, the clear and the hold."""
     music = countdown_heard(rec, marks["start"])
     game_music = listen.decode("bgm_korubekusu_intro", "bgm_korubekusu_loop")
-    low = music_pitch(rec, game_music, music + 0.1, 0)
+    low = music_pitch(rec, game_music, music + 0.2, 0)
     high = music_pitch(rec, game_music, *marks["stack"])
     assert high > low, (low, high)
     heard_sound(rec, "sfx_drop", marks["drop"], marks["drop"] + 1.0)
