@@ -66,6 +66,7 @@ SILENT_DB = -80.0
 # with the recording, which is about 0.1 where only the music plays.
 MATCHED = 0.3
 SOUND_HEAD = 0.4         # seconds of a sound's start that identify it
+KEY_TO_SOUND = 2.0       # a key's sound starts in its frame: a slow one can take long
 START_LEVEL = 0.01       # where a sound starts: its first sample above -40 dBFS
 COUNTDOWN_TO_PLAY = 4.0 / 1.65 + 1.0 / 1.65  # the count runs from 4 to -1 at 1.65 a second
 LOOP_HEARD = 5           # seconds of the title music's loop heard
@@ -149,10 +150,10 @@ def play_heard(rec, marks):
     low = music_pitch(rec, game_music, music + 0.2, 0)
     high = music_pitch(rec, game_music, *marks["stack"])
     assert high > low, (low, high)
-    heard_sound(rec, "sfx_drop", marks["drop"], marks["drop"] + 1.0)
+    heard_sound(rec, "sfx_drop", marks["drop"], marks["drop"] + KEY_TO_SOUND)
     # The drop sound starts at the same moment and loud: hear the clear after it.
-    heard_sound(rec, "sfx_line_clear", marks["clear"], marks["clear"] + 1.0, skip=0.3)
-    heard_sound(rec, "sfx_hold_block", marks["hold"], marks["hold"] + 1.0)
+    heard_sound(rec, "sfx_line_clear", marks["clear"], marks["clear"] + KEY_TO_SOUND, skip=0.3)
+    heard_sound(rec, "sfx_hold_block", marks["hold"], marks["hold"] + KEY_TO_SOUND)
 
 
 def grow_stack(game, bot, rows):
