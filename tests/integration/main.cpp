@@ -1,5 +1,5 @@
 // Integration tests: the project's code with the real raylib, in a hidden window
-// under Xvfb and with the audio device on ALSA's null output.
+// under Xvfb and with the audio device on the test's own PulseAudio server.
 #include <gtest/gtest.h>
 #include <raylib.h>
 
