@@ -17,6 +17,7 @@ import time
 # Deadlines that a machine busy with other work still meets.
 DEFAULT_TIMEOUT = 60.0
 WINDOW_TIMEOUT = 90.0
+RESPONSE_SECONDS = 3.0  # a key's effect on screen, on a loaded machine
 KEY_HOLD_SECONDS = 0.2  # longer than a frame of the game on a loaded machine
 POLL_SECONDS = 0.05
 
@@ -209,6 +210,19 @@ class Game:
         time.sleep(hold)
         subprocess.run(["xdotool", "mouseup", "1"], check=True, timeout=10)
         time.sleep(after)
+
+    def press_until(self, name, predicate, what, timeout=DEFAULT_TIMEOUT):
+        """Presses a key until the screen shows predicate(shot); returns that shot.
+        A press that a slow frame missed is pressed again, after long enough for
+        a slow frame to have shown a press it saw."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.key(name)
+            try:
+                return self.wait_for_screen(predicate, what, timeout=RESPONSE_SECONDS)
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
 
     def key_down(self, name):
         self._mark(name)

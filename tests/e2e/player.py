@@ -278,8 +278,10 @@ class Player:
         self.rows_cleared += cleared
         self.drops += 1
         self.piece = self.next
+        # A press that a slow frame missed leaves the piece to gravity, which lands
+        # it where the drop would have, from the top of the well in at most 16 s.
         self.game.wait_for(lambda: self.board_matches_screen(self.game.screenshot()),
-                           "the dropped piece to settle", timeout=8)
+                           "the dropped piece to settle", timeout=30)
         self.next = self._read_next()
         return cleared
 

@@ -46,10 +46,13 @@ def ghost_cells(shot):
     return count
 
 
-def wait_for_countdown_digit(game):
+def countdown_digit(shot):
     # A big white digit in the middle of the window.
-    return game.wait_for_screen(lambda s: white_pixels(s, 420, 300, 480, 400) > 300,
-                                "the countdown", timeout=15)
+    return white_pixels(shot, 420, 300, 480, 400) > 300
+
+
+def wait_for_countdown_digit(game):
+    return game.wait_for_screen(countdown_digit, "the countdown", timeout=15)
 
 
 def comet_pixels(shot):

@@ -13,13 +13,15 @@ exitcode=23).
 import json
 import os
 import sys
+import time
 
 import numpy
 
 import kolvex_e2e
 import listen
 import player as p
-from test_game import capture_hold_comet, wait_for_countdown_digit, white_pixels
+from test_game import capture_hold_comet, countdown_digit, white_pixels
+from test_title import highlighted_row
 from test_game_over import (TRACE, game_over_shown, play_to_top_out, title_shown,
                             wait_for_armed_menu)
 
@@ -52,10 +54,22 @@ def held_key_repeats(game, bot):
 
 
 def soft_drop_falls(game, bot):
-    top = min(r for _, r in piece_cells(game, bot))
-    game.key("Down", hold=0.4)
-    now = min(r for _, r in piece_cells(game, bot))
-    assert now >= top + 3, ("the soft drop should fall several rows", top, now)
+    """Held Down, the piece falls three rows sooner than gravity alone takes it:
+    however slow the machine's frames, the same time without the key brings it
+    down fewer rows."""
+    def top():
+        return min(r for _, r in piece_cells(game, bot))
+    start = top()
+    began = time.monotonic()
+    game.key_down("Down")
+    try:
+        game.wait_for(lambda: top() >= start + 3, "the soft drop to fall three rows", timeout=10)
+    finally:
+        game.key_up("Down")
+    held = time.monotonic() - began
+    start = top()
+    time.sleep(held)
+    assert top() < start + 3, ("gravity alone as fast as the soft drop", held)
 
 
 # What a player hears, by the game's rules. Levels are RMS in dBFS over a window:
@@ -110,7 +124,7 @@ def countdown_heard(rec, key):
     """One countdown sound at GAME START; the game's music only once play has
     begun, which is about three seconds later by the game's clock (slow frames
     while the game loads shorten that on the recording's)."""
-    counted = heard_sound(rec, "sfx_countdown", key, key + 5.0)
+    counted = heard_sound(rec, "sfx_countdown", key, key + 8.0)
     start = listen.decode("bgm_korubekusu_intro")[:int(SOUND_HEAD * listen.RATE)]
     music, score = rec.find(start, key, counted + COUNTDOWN_TO_PLAY + 10.0, first_above=MATCHED)
     assert music is not None, "no game music after the countdown"
@@ -208,22 +222,19 @@ def play_session(game, rec, save, sanitized):
     save(game.wait_for_screen(title_shown, "the title screen", timeout=60), "title.png")
     title_music_heard(game, rec, started)
 
-    # How to play, then credits, each left with Escape.
-    game.key("Down")
-    game.key("Return")
-    save(game.wait_for_screen(page_shown, "the how-to-play page"), "how_to_play.png")
-    game.key("Escape")
-    game.wait_for_screen(lambda s: not page_shown(s), "the menu again")
-    game.key("Down")
-    game.key("Return")
-    save(game.wait_for_screen(page_shown, "the credits page"), "credits.png")
-    game.key("Escape")
-    game.wait_for_screen(lambda s: not page_shown(s), "the menu again")
-    game.key("Home")
-    game.key("Return")  # GAME START
-    countdown = wait_for_countdown_digit(game)
+    # How to play, then credits, each left with Escape; every key pressed again
+    # until the screen shows it, as a slow frame can miss a press.
+    game.press_until("Down", lambda s: highlighted_row(s) == 1, "HOW TO PLAY highlighted")
+    save(game.press_until("Return", page_shown, "the how-to-play page"), "how_to_play.png")
+    game.press_until("Escape", lambda s: highlighted_row(s) == 1, "the menu again")
+    game.press_until("Down", lambda s: highlighted_row(s) == 2, "CREDITS highlighted")
+    save(game.press_until("Return", page_shown, "the credits page"), "credits.png")
+    game.press_until("Escape", lambda s: highlighted_row(s) == 2, "the menu again")
+    game.press_until("Home", lambda s: highlighted_row(s) == 0, "GAME START highlighted")
+    start = rec.now()
+    countdown = game.press_until("Return", countdown_digit, "the countdown")  # GAME START
     # The keys' moments on the recording, heard once this game is over.
-    marks = {"start": game.last_mark("Return")}
+    marks = {"start": start}
 
     bot = p.Player(game)
     bot.start(timeout=30)
