@@ -52,7 +52,7 @@ env HOME="$work/pulse" XDG_RUNTIME_DIR="$work/pulse" XDG_CONFIG_HOME="$work/puls
     PULSE_RUNTIME_PATH="$work/pulse" PULSE_STATE_PATH="$work/pulse" \
     DBUS_SESSION_BUS_ADDRESS=disabled: \
     pulseaudio -n -F "$work/pulse/server.pa" --daemonize=no --exit-idle-time=-1 \
-        --disallow-exit --disallow-module-loading=no --use-pid-file=no \
+        --disallow-exit --use-pid-file=no \
         --log-target=file:"$work/pulse/server.log" &
 pulse_pid=$!
 export PULSE_SERVER="unix:$work/pulse/native" PULSE_CLIENTCONFIG="$work/pulse/client.conf"
