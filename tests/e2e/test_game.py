@@ -81,9 +81,7 @@ def test(executable):
     with kolvex_e2e.Game(executable, name="game") as game:
         game.start()
         game.wait_for_screen(lambda s: max(s.pixel(450, 100)) > 0, "the title screen")
-        game.key("Return")  # GAME START
-
-        countdown = wait_for_countdown_digit(game)
+        countdown = game.press_until("Return", countdown_digit, "the countdown")  # GAME START
         game.save(countdown, "countdown.png")
         check_playfield(countdown)
 

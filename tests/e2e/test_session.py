@@ -170,10 +170,39 @@ def play_heard(rec, marks):
     heard_sound(rec, "sfx_hold_block", marks["hold"], marks["hold"] + KEY_TO_SOUND)
 
 
-def grow_stack(game, bot, rows):
-    """Drops pieces where they enter until the stack is at least `rows` high."""
-    while bot.board.height() < rows:
-        bot.play_piece(0, 0)
+def settled_cells(shot):
+    """The well's settled cells on screen, or None while the piece in play cannot
+    be told from them: the piece is the group of four touching lit cells that
+    reaches the top rows, standing apart from the rest."""
+    lit = p.lit_cells(shot)
+    piece = {cell for cell in lit if cell[1] <= 1}
+    grown = True
+    while grown:
+        near = {(c + dc, r + dr) for c, r in piece for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1))}
+        grown = bool((near & lit) - piece)
+        piece |= near & lit
+    return frozenset(lit - piece) if len(piece) == 4 else None
+
+
+def landed(game, before):
+    """The settled cells once some have come since `before`, else None."""
+    now = settled_cells(game.screenshot())
+    return now if now is not None and now - before else None
+
+
+def grow_stack(game, rows):
+    """Hard-drops pieces where they enter until the stack on screen is at least
+    `rows` high; returns its height then. Each drop is seen landing (or, if a
+    slow frame missed the key, brought down by gravity) before the next."""
+    settled = game.wait_for(lambda: settled_cells(game.screenshot()), "the well's settled cells")
+    for _ in range(20):
+        game.key("Up", after=0.0)
+        settled = game.wait_for(lambda before=settled: landed(game, before),
+                                "the dropped piece to land")
+        height = p.HEIGHT - min(r for _, r in settled)
+        if height >= rows:
+            return height
+    raise AssertionError("the stack did not grow to %d rows" % rows)
 
 
 def game_over_music_heard(rec, seen):
@@ -273,8 +302,8 @@ def play_session(game, rec, save, sanitized):
 
     # The stack grows; the music's pitch follows, heard once it has settled
     # while the next piece falls.
-    grow_stack(game, bot, 14)
-    marks["stack"] = (game.last_mark("Up") + PITCH_SETTLED, bot.board.height())
+    height = grow_stack(game, 14)
+    marks["stack"] = (game.last_mark("Up") + PITCH_SETTLED, height)
     rec.wait_until(marks["stack"][0] + PITCH_WINDOW)
 
     play_to_top_out(game, new_game=False)
@@ -293,8 +322,8 @@ def play_session(game, rec, save, sanitized):
     game.key("Right")
     game.key("Return")  # QUIT
     game.wait_for_screen(title_shown, "the title screen again")
-    game.key("End")
-    game.key("Return")  # QUIT
+    game.press_until("End", lambda s: highlighted_row(s) == 3, "QUIT highlighted")
+    game.wait_for(lambda: game.key("Return") or not game.running(), "QUIT to end the game")
     code = game.wait_exit()
     if sanitized:
         check_sanitizer_report(code, game.stderr())
