@@ -271,9 +271,9 @@ def play_session(game, rec, save, sanitized):
     save(game.screenshot(), "play.png")
     held_key_repeats(game, bot)
     bot.play_piece()         # steered back from the wall to where it fits best
+    marks["drop"] = game.last_mark("Up")  # from high up: a drop that moves, with its sound
     soft_drop_falls(game, bot)
     bot.play_piece(1, 0)     # one turn, then the hard drop
-    marks["drop"] = game.last_mark("Up")
 
     # Play well until a row goes, keeping the burst.
     for _ in range(40):
