@@ -5,11 +5,15 @@ kept as a screenshot."""
 import os
 import time
 
+import numpy
+
 import kolvex_e2e
 import player as p
 
 LIGHTGRAY = (200, 200, 200)
 DARKGRAY = (80, 80, 80)
+# More comet-coloured pixels than any frame without the comet shows.
+COMET_SEEN = 40
 
 
 def near(rgb, want, tolerance=12):
@@ -57,24 +61,31 @@ def wait_for_countdown_digit(game):
 
 def comet_pixels(shot):
     # The comet is drawn under the dimming, so it shows as a dark sky blue.
-    return shot.count_matching(330, 60, 400, 400,
-                               lambda c: c[2] > 70 and c[2] - c[0] > 50 and c[1] > c[0])
+    area = numpy.frombuffer(shot.rgb, numpy.uint8).reshape(shot.height, shot.width, 3)
+    r, g, b = (area[60:400, 330:400, i].astype(int) for i in range(3))
+    return int(numpy.count_nonzero((b > 70) & (b - r > 50) & (g > r)))
 
 
 def capture_hold_comet(game):
     """Holds, and keeps the frame with the most of the comet in it.
 
-    The comet flies for about 0.3 s: the frames are grabbed first and judged
-    afterwards, so that a loaded machine still catches several of them."""
+    The key stays down until the comet shows, however slow the game's frames
+    are, and frames are grabbed until it has passed its fullest, so that a
+    loaded machine still catches it."""
     game.key_down("Control_L")
-    shots = []
-    deadline = time.monotonic() + 0.6
-    while time.monotonic() < deadline:
-        shots.append(game.screenshot())
-    game.key_up("Control_L")
-    counts = [comet_pixels(shot) for shot in shots]
-    best = max(range(len(shots)), key=counts.__getitem__)
-    return shots[best], counts[best]
+    best_shot, best = None, -1
+    deadline = time.monotonic() + kolvex_e2e.DEFAULT_TIMEOUT
+    try:
+        while time.monotonic() < deadline:
+            shot = game.screenshot()
+            count = comet_pixels(shot)
+            if count > best:
+                best_shot, best = shot, count
+            elif best > COMET_SEEN:
+                break
+    finally:
+        game.key_up("Control_L")
+    return best_shot, best
 
 
 def test(executable):
@@ -104,7 +115,7 @@ def test(executable):
         before = game.screenshot()
         assert comet_pixels(before) < 10, "comet colours before the hold"
         comet, count = capture_hold_comet(game)
-        assert count > 40, "no hold comet seen (%d comet pixels)" % count
+        assert count > COMET_SEEN, "no hold comet seen (%d comet pixels)" % count
         # Under the comet the well is dimmed.
         assert sum(comet.mean(60, 300, 320, 600)) < 0.8 * sum(before.mean(60, 300, 320, 600))
         game.save(comet, "hold.png")

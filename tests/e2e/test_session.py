@@ -20,7 +20,7 @@ import numpy
 import kolvex_e2e
 import listen
 import player as p
-from test_game import capture_hold_comet, countdown_digit, white_pixels
+from test_game import COMET_SEEN, capture_hold_comet, countdown_digit, white_pixels
 from test_title import highlighted_row
 from test_game_over import (TRACE, game_over_shown, play_to_top_out, title_shown,
                             wait_for_armed_menu)
@@ -286,7 +286,7 @@ def play_session(game, rec, save, sanitized):
     game.wait_for_screen(bot.board_matches_screen, "the well to match the player's")
 
     comet, count = capture_hold_comet(game)
-    assert count > 40, "no hold comet seen"
+    assert count > COMET_SEEN, "no hold comet seen (%d comet pixels)" % count
     save(comet, "hold.png")
     game.wait_for_screen(lambda s: p.read_hold(s) == bot.piece,
                          "the HOLD box to show the %s piece" % bot.piece)
