@@ -50,10 +50,11 @@ void play(const char* sound) {
     AudioManager::instance().playSound(sound, kSoundVolume);
 }
 
-// Only what has arrived: on the web the rest comes after the first frame.
+// Only what has arrived: on the web the rest comes after the first frame, and
+// the sounds only once the audio may open.
 void loadAhead(const TitleScene& scene) {
     for (const char* sound : kLaterSounds) {
-        if (!AudioManager::instance().holdsSound(sound) && assetsHere(sound)) {
+        if (!AudioManager::instance().holdsSound(sound) && soundLoadable(sound)) {
             loadAssetSound(sound);
             return;
         }
