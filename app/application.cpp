@@ -8,8 +8,8 @@
 #include "app/window_icon.h"
 #include "assets/asset_catalogue.h"
 #include "assets/asset_loading.h"
-#include "assets/audio_device.h"
 #include "assets/audio_manager.h"
+#include "assets/first_input.h"
 
 #include <raylib.h>
 
@@ -19,9 +19,9 @@ constexpr const char* kWindowTitle = "コルベクス";
 
 // On the desktop at start-up; in a browser at the start of the frame after the
 // page's first key, click or tap, before the scenes that load and play sound.
-void openAudioWhenAllowed() {
+void openAudioAtFirstInput() {
     AudioManager& audio = AudioManager::instance();
-    if (!audio.deviceOpen && audioAllowed()) {
+    if (!audio.deviceOpen && pastFirstInput()) {
         audio.init();
     }
 }
@@ -33,7 +33,7 @@ void startUp(SceneManager& scenes) {
     InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
     setUpWindow();
     setWindowIcon();
-    openAudioWhenAllowed();
+    openAudioAtFirstInput();
     SetExitKey(KEY_NULL); // Escape belongs to the scenes: pause and back
     paceFrames();
 
@@ -52,7 +52,7 @@ bool runFrame(SceneManager& scenes) {
         scenes.running = false;
     }
     followWindowKeys();
-    openAudioWhenAllowed();
+    openAudioAtFirstInput();
     AudioManager::instance().beginFrame();
     if (scenes.switchPending) {
         scenes.exitScene();

@@ -3,8 +3,8 @@
 #include "assets/asset_loading.h"
 
 #include "assets/asset_catalogue.h"
-#include "assets/audio_device.h"
 #include "assets/audio_manager.h"
+#include "assets/first_input.h"
 #include "assets/texture_store.h"
 
 #include <string>
@@ -21,7 +21,7 @@ struct SceneMusic {
 SceneMusic waitingMusic;
 
 bool musicHere(const SceneMusic& music) {
-    return audioAllowed() && assetFile(music.introFile).bytes != nullptr &&
+    return pastFirstInput() && assetFile(music.introFile).bytes != nullptr &&
            assetFile(music.loopFile).bytes != nullptr;
 }
 
@@ -45,19 +45,15 @@ Texture2D loadAssetTexture(const char* name) {
 
 void loadAssetSound(const char* name) {
     const AssetFile file = assetFile(name);
-    if (file.bytes != nullptr && audioAllowed()) {
+    if (file.bytes != nullptr && pastFirstInput()) {
         AudioManager::instance().loadSound(name, file.bytes, file.length);
     }
-}
-
-bool soundLoadable(const char* name) {
-    return audioAllowed() && assetFile(name).bytes != nullptr;
 }
 
 bool loadAssetMusic(const char* name, const char* introFile, const char* loopFile) {
     const AssetFile intro = assetFile(introFile);
     const AssetFile loop = assetFile(loopFile);
-    if (intro.bytes == nullptr || loop.bytes == nullptr || !audioAllowed()) {
+    if (intro.bytes == nullptr || loop.bytes == nullptr || !pastFirstInput()) {
         return false;
     }
     return AudioManager::instance().loadMusic(name, intro.bytes, intro.length, loop.bytes,

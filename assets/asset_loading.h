@@ -1,8 +1,9 @@
 // The scenes' way to load asset files: by file name, into the texture store and
 // the audio manager, under the same name. A file that has not arrived yet (on
 // the web) is not loaded and nothing is said; the scenes ask again later. Nor
-// is a sound or music before the audio may open (in a browser, the page's
-// first key, click or tap): until then it is not there to play.
+// is a sound or music before the audio opens (in a browser, at the page's
+// first key, click or tap, assets/first_input.h): until then it is not there
+// to play.
 #pragma once
 
 #include <raylib.h>
@@ -10,9 +11,6 @@
 // The texture, or an empty one (id 0) while its file has not arrived.
 Texture2D loadAssetTexture(const char* name);
 void loadAssetSound(const char* name);
-// Whether loadAssetSound would load the sound now: its file is here and the
-// audio may open.
-bool soundLoadable(const char* name);
 
 // Loads the music `name` from its intro and loop files (one file for both when
 // it has no intro); false when it cannot be loaded or has not arrived.
@@ -20,8 +18,8 @@ bool loadAssetMusic(const char* name, const char* introFile, const char* loopFil
 
 // Loads the music as above and plays it. Music that has not arrived yet, or
 // whose audio may not open yet, starts when it can (startArrivedMusic), unless
-// the scene has ended; music that
-// cannot be loaded is not played, and the log says so.
+// the scene has ended; music that cannot be loaded is not played, and the log
+// says so.
 void startSceneMusic(const char* name, const char* introFile, const char* loopFile);
 // Once a frame: starts the scene's music if it was waiting and now can.
 void startArrivedMusic();

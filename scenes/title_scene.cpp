@@ -9,6 +9,7 @@
 #include "assets/asset_catalogue.h"
 #include "assets/asset_loading.h"
 #include "assets/audio_manager.h"
+#include "assets/first_input.h"
 #include "assets/texture_store.h"
 #include "game/game_scene.h"
 #include "render/background.h"
@@ -50,11 +51,15 @@ void play(const char* sound) {
     AudioManager::instance().playSound(sound, kSoundVolume);
 }
 
-// Only what has arrived: on the web the rest comes after the first frame, and
-// the sounds only once the audio may open.
+// Only what has arrived: on the web the rest comes after the first frame. And
+// on the web only once the page has had its first input: a title left alone
+// does nothing after its first frame but draw.
 void loadAhead(const TitleScene& scene) {
+    if (!pastFirstInput()) {
+        return;
+    }
     for (const char* sound : kLaterSounds) {
-        if (!AudioManager::instance().holdsSound(sound) && soundLoadable(sound)) {
+        if (!AudioManager::instance().holdsSound(sound) && assetsHere(sound)) {
             loadAssetSound(sound);
             return;
         }

@@ -1,7 +1,7 @@
 // The browser's own record of the page's first key, click or tap (its sticky
 // user activation, what lets a page start sound); a browser without that
-// record opens the audio at once, as before.
-#include "assets/audio_device.h"
+// record counts as past it from the start.
+#include "assets/first_input.h"
 
 #include <emscripten/emscripten.h>
 
@@ -15,6 +15,6 @@ EM_JS(int, pageHadInput, (), {
 
 } // namespace
 
-bool audioAllowed() {
+bool pastFirstInput() {
     return pageHadInput() != 0;
 }
