@@ -33,5 +33,9 @@ Texture2D uploadPackedPicture(const unsigned char* bytes) {
     if (id == 0) {
         return Texture2D{};
     }
+    // The line raylib writes for a texture it loads, so the log reads the same.
+    TraceLog(LOG_INFO,
+             "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)", id,
+             size[0], size[1]);
     return Texture2D{id, size[0], size[1], 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
 }
