@@ -1,4 +1,4 @@
-// The desktop needs no input to open its audio or to load ahead.
+// The desktop needs no input to open its audio.
 #include "assets/first_input.h"
 
 bool pastFirstInput() {

@@ -51,15 +51,11 @@ void play(const char* sound) {
     AudioManager::instance().playSound(sound, kSoundVolume);
 }
 
-// Only what has arrived: on the web the rest comes after the first frame. And
-// on the web only once the page has had its first input: a title left alone
-// does nothing after its first frame but draw.
+// Only what has arrived: on the web the rest comes after the first frame, and
+// the sounds once the page has had its first input, which opens the audio.
 void loadAhead(const TitleScene& scene) {
-    if (!pastFirstInput()) {
-        return;
-    }
     for (const char* sound : kLaterSounds) {
-        if (!AudioManager::instance().holdsSound(sound) && assetsHere(sound)) {
+        if (!AudioManager::instance().holdsSound(sound) && pastFirstInput() && assetsHere(sound)) {
             loadAssetSound(sound);
             return;
         }
