@@ -9,12 +9,22 @@
 #include "assets/asset_catalogue.h"
 #include "assets/asset_loading.h"
 #include "assets/audio_manager.h"
+#include "assets/first_input.h"
 
 #include <raylib.h>
 
 namespace {
 
 constexpr const char* kWindowTitle = "コルベクス";
+
+// On the desktop at start-up; in a browser at the start of the frame after the
+// page's first key, click or tap, before the scenes that load and play sound.
+void openAudioAtFirstInput() {
+    AudioManager& audio = AudioManager::instance();
+    if (!audio.deviceOpen && pastFirstInput()) {
+        audio.init();
+    }
+}
 
 void startUp(SceneManager& scenes) {
     ignoreClosedOutput();
@@ -23,7 +33,7 @@ void startUp(SceneManager& scenes) {
     InitWindow(kWindowWidth, kWindowHeight, kWindowTitle);
     setUpWindow();
     setWindowIcon();
-    AudioManager::instance().init();
+    openAudioAtFirstInput();
     SetExitKey(KEY_NULL); // Escape belongs to the scenes: pause and back
     paceFrames();
 
@@ -42,6 +52,7 @@ bool runFrame(SceneManager& scenes) {
         scenes.running = false;
     }
     followWindowKeys();
+    openAudioAtFirstInput();
     AudioManager::instance().beginFrame();
     if (scenes.switchPending) {
         scenes.exitScene();

@@ -4,6 +4,7 @@
 
 #include "assets/asset_catalogue.h"
 #include "assets/audio_manager.h"
+#include "assets/first_input.h"
 #include "assets/texture_store.h"
 
 #include <string>
@@ -20,7 +21,7 @@ struct SceneMusic {
 SceneMusic waitingMusic;
 
 bool musicHere(const SceneMusic& music) {
-    return assetFile(music.introFile).bytes != nullptr &&
+    return pastFirstInput() && assetFile(music.introFile).bytes != nullptr &&
            assetFile(music.loopFile).bytes != nullptr;
 }
 
@@ -44,7 +45,7 @@ Texture2D loadAssetTexture(const char* name) {
 
 void loadAssetSound(const char* name) {
     const AssetFile file = assetFile(name);
-    if (file.bytes != nullptr) {
+    if (file.bytes != nullptr && pastFirstInput()) {
         AudioManager::instance().loadSound(name, file.bytes, file.length);
     }
 }
@@ -52,7 +53,7 @@ void loadAssetSound(const char* name) {
 bool loadAssetMusic(const char* name, const char* introFile, const char* loopFile) {
     const AssetFile intro = assetFile(introFile);
     const AssetFile loop = assetFile(loopFile);
-    if (intro.bytes == nullptr || loop.bytes == nullptr) {
+    if (intro.bytes == nullptr || loop.bytes == nullptr || !pastFirstInput()) {
         return false;
     }
     return AudioManager::instance().loadMusic(name, intro.bytes, intro.length, loop.bytes,

@@ -1,6 +1,9 @@
 // The scenes' way to load asset files: by file name, into the texture store and
 // the audio manager, under the same name. A file that has not arrived yet (on
-// the web) is not loaded and nothing is said; the scenes ask again later.
+// the web) is not loaded and nothing is said; the scenes ask again later. Nor
+// is a sound or music before the audio opens (in a browser, at the page's
+// first key, click or tap, assets/first_input.h): until then it is not there
+// to play.
 #pragma once
 
 #include <raylib.h>
@@ -13,11 +16,12 @@ void loadAssetSound(const char* name);
 // it has no intro); false when it cannot be loaded or has not arrived.
 bool loadAssetMusic(const char* name, const char* introFile, const char* loopFile);
 
-// Loads the music as above and plays it. Music that has not arrived yet starts
-// when it does (startArrivedMusic), unless the scene has ended; music that
-// cannot be loaded is not played, and the log says so.
+// Loads the music as above and plays it. Music that has not arrived yet, or
+// whose audio may not open yet, starts when it can (startArrivedMusic), unless
+// the scene has ended; music that cannot be loaded is not played, and the log
+// says so.
 void startSceneMusic(const char* name, const char* introFile, const char* loopFile);
-// Once a frame: starts the scene's music if it was waiting and has arrived.
+// Once a frame: starts the scene's music if it was waiting and now can.
 void startArrivedMusic();
 // Stops the scene's music, or its wait.
 void stopSceneMusic();

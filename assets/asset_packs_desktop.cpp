@@ -6,3 +6,7 @@ void requestAssetPack(int, const char*, int) {}
 const unsigned char* takeAssetPack(int) {
     return nullptr;
 }
+
+Texture2D uploadPackedPicture(const unsigned char*) {
+    return Texture2D{};
+}

@@ -21,6 +21,7 @@ AudioManager& AudioManager::instance() {
 
 bool AudioManager::init() {
     InitAudioDevice();
+    deviceOpen = true;
     return true;
 }
 
@@ -170,4 +171,5 @@ void AudioManager::shutdown() {
     musics.clear();
     currentMusic = nullptr;
     CloseAudioDevice();
+    deviceOpen = false;
 }

@@ -24,6 +24,7 @@ struct AudioManager {
     float lastIntroTime = 0.0f;
     // Whether a scene's update step refilled the music in this frame.
     bool refilledThisFrame = false;
+    bool deviceOpen = false; // from init() to shutdown()
 
     static AudioManager& instance();
 

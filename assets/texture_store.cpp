@@ -2,6 +2,8 @@
 // background chosen only among the pictures held, and all of them released at once.
 #include "assets/texture_store.h"
 
+#include "assets/asset_packs.h"
+
 namespace {
 
 // Every embedded picture is a PNG; the JPEG branch is kept for names that say so.
@@ -23,13 +25,17 @@ Texture2D TextureStore::load(const std::string& name, const unsigned char* bytes
     if (auto it = textures.find(name); it != textures.end()) {
         return it->second;
     }
-    Image image = LoadImageFromMemory(fileTypeFor(name), bytes, length);
-    if (image.data == nullptr) {
-        TraceLog(LOG_WARNING, "テキスチャーの読み込みに失敗： %s", name.c_str());
-        return Texture2D{};
+    // A picture the page has decoded already (web) only needs uploading.
+    Texture2D texture = uploadPackedPicture(bytes);
+    if (texture.id == 0) {
+        Image image = LoadImageFromMemory(fileTypeFor(name), bytes, length);
+        if (image.data == nullptr) {
+            TraceLog(LOG_WARNING, "テキスチャーの読み込みに失敗： %s", name.c_str());
+            return Texture2D{};
+        }
+        texture = LoadTextureFromImage(image);
+        UnloadImage(image);
     }
-    Texture2D texture = LoadTextureFromImage(image);
-    UnloadImage(image);
     SetTextureFilter(texture, TEXTURE_FILTER_BILINEAR);
     textures.emplace(name, texture);
     return texture;

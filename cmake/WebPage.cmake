@@ -104,3 +104,24 @@ function(kolvex_web_page target)
             -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
         VERBATIM)
 endfunction()
+
+# The bench's reference, a bare raylib page (tests/bench/web/bare_page.cpp),
+# into build/web/bare: linked with the game's raylib and emscripten, with its
+# own small page and the same compressed siblings, and built only for the
+# bench (scripts/bench.sh).
+function(kolvex_bare_web_page)
+    set(source ${PROJECT_SOURCE_DIR}/tests/bench/web)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/bare)
+    add_executable(kolvex_bare_page EXCLUDE_FROM_ALL ${source}/bare_page.cpp)
+    target_link_libraries(kolvex_bare_page PRIVATE kolvex_assets raylib)
+    set_target_properties(kolvex_bare_page PROPERTIES OUTPUT_NAME bare_page SUFFIX ".js"
+        RUNTIME_OUTPUT_DIRECTORY ${out} LINK_DEPENDS "${KOLVEX_WEB_POLL_YIELD};${source}/bare_page.html")
+    target_link_options(kolvex_bare_page PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+        "SHELL:--js-library ${KOLVEX_WEB_POLL_YIELD}")
+    set(files bare_page.html bare_page.js bare_page.wasm)
+    add_custom_command(TARGET kolvex_bare_page POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy ${source}/bare_page.html ${out}/bare_page.html
+        COMMAND brotli -q 11 -k -f ${files}
+        COMMAND gzip -9 -n -k -f ${files}
+        WORKING_DIRECTORY ${out} VERBATIM)
+endfunction()

@@ -9,6 +9,7 @@
 #include "assets/asset_catalogue.h"
 #include "assets/asset_loading.h"
 #include "assets/audio_manager.h"
+#include "assets/first_input.h"
 #include "assets/texture_store.h"
 #include "game/game_scene.h"
 #include "render/background.h"
@@ -50,10 +51,11 @@ void play(const char* sound) {
     AudioManager::instance().playSound(sound, kSoundVolume);
 }
 
-// Only what has arrived: on the web the rest comes after the first frame.
+// Only what has arrived: on the web the rest comes after the first frame, and
+// the sounds once the page has had its first input, which opens the audio.
 void loadAhead(const TitleScene& scene) {
     for (const char* sound : kLaterSounds) {
-        if (!AudioManager::instance().holdsSound(sound) && assetsHere(sound)) {
+        if (!AudioManager::instance().holdsSound(sound) && pastFirstInput() && assetsHere(sound)) {
             loadAssetSound(sound);
             return;
         }

@@ -3,13 +3,15 @@
 # on, keeping a copy in build/bench/report.txt. The figures in docs/performance.md
 # are written by hand from such a report. Expects a release build in build/release,
 # the Windows build in build/windows, the web build in build/web and Lighthouse
-# (scripts/setup.sh bench).
+# (scripts/setup.sh bench); builds the bare raylib page beside the web build,
+# the web page's reference.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/release
 out=build/bench/report.txt
 mkdir -p "$(dirname "$out")"
+cmake --build --preset web --target kolvex_bare_page
 {
     echo "Kolvex performance figures, $(date -u +%Y-%m-%d)"
     echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)"
@@ -39,5 +41,9 @@ mkdir -p "$(dirname "$out")"
     echo
     echo "== the web page on a phone's slow connection"
     node tests/web/measure_first_frame.mjs build/web
+    echo
+    echo "== the web page beside a bare raylib page"
     node tests/bench/web/measure_lighthouse.mjs build/web
+    node tests/web/measure_long_tasks.mjs build/web
+    node tests/web/measure_long_tasks.mjs build/web bare/bare_page.html
 } | tee "$out"

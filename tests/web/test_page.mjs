@@ -3,7 +3,7 @@
 // cases: the title screen, GAME START with real key events, a game to the
 // top-out, the bests read back after a reload, Q ending the game, no uncaught
 // error; a tap on GAME START; a scripted gamepad starting a game. Chromium,
-// headless, then the whole rest: the audio held back until a key, the pad
+// headless, then the whole rest: the audio opened only at a key, the pad
 // playing, the page fitting every screen, the bests kept through storage
 // faults and across two pages, a phone's game by touch alone, and a clear line
 // where the page cannot run (no WebGL, no IndexedDB, the wasm missing). Firefox
@@ -360,7 +360,7 @@ function heardLevel(seconds) {
 }
 
 // The whole path of a player, in every engine: two games with a reload
-// between, then Q; in Chromium also the progress bar, the audio held back until
+// between, then Q; in Chromium also the progress bar, the audio opened only at
 // the first key, the keyboard on the canvas and the screenshots.
 async function playAcrossReload(engine) {
   const name = engine.name;
@@ -370,13 +370,14 @@ async function playAcrossReload(engine) {
   check(await page.evaluate("document.getElementById('bar').style.width === '100%'"),
     `${name}: the progress bar filled by the download`);
   if (engine.full) {
-    check((await page.audioStates()).every((state) => state === 'suspended'), 'audio held back until a key or click');
+    check((await page.audioStates()).length === 0, 'no audio opened before a key or click');
     await page.page.screenshot({ path: join(folder, 'title.png') });
   }
 
   await page.startGame();
   if (engine.full) {
-    check((await page.audioStates()).every((state) => state === 'running'), 'audio running after the first key');
+    const states = await page.audioStates();
+    check(states.length > 0 && states.every((state) => state === 'running'), 'audio opened and running after the first key');
     const level = heardLevel(kHeardSeconds);
     check(level > kHeardDb, `the page heard on the test's audio server (${level.toFixed(1)} dBFS)`);
     check(await page.evaluate("document.activeElement.id === 'canvas'"), 'the canvas has the keyboard');

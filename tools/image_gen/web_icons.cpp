@@ -52,6 +52,9 @@ bool mark_in_safe_zone(const Image& im) {
 
 int write_web_icons(const std::string& dir) {
     const Asset icons[] = {
+        // The tab's own, apart from the manifest's: a browser fetches the manifest's
+        // icon for its installability whatever the tab shows.
+        {"kolvex-48", 48, 48, Layout::Rgba, AlphaRule::ClearOutsideCircle, draw_window_icon, 48},
         {"kolvex-192", 192, 192, Layout::Rgba, AlphaRule::ClearOutsideCircle, draw_window_icon,
          192},
         {"kolvex-512", 512, 512, Layout::Rgba, AlphaRule::ClearOutsideCircle, draw_window_icon,
