@@ -15,7 +15,6 @@ readonly ROOT
 # What the check runs inside, besides the package and its dependencies.
 readonly TOOLS=(python3 python3-xlib xvfb xdotool netpbm libgl1-mesa-dri libasound2t64
     lintian devscripts desktop-file-utils appstream)
-readonly AUTOMOUNT=/usr/share/mmdebstrap/hooks/file-mirror-automount
 readonly INSIDE=/tmp/kolvex
 
 die() {
@@ -51,13 +50,18 @@ for release in "$@"; do
     start=$SECONDS
     # A clean environment inside: the chroot's own paths, no display but Xvfb's.
     inside="chroot \"\$1\" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8"
-    inside+=" KOLVEX_E2E_OUT=$INSIDE/out $INSIDE/tests/with_display.sh"
-    inside+=" python3 $INSIDE/tests/packaging/test_installed.py $INSIDE/$(basename "$deb")"
-    mmdebstrap --variant=apt --hook-dir="$AUTOMOUNT" \
-        --include="$(IFS=,; echo "${TOOLS[*]}")" --include="$deb" \
+    inside+=" DEBIAN_FRONTEND=noninteractive"
+    package="$INSIDE/$(basename "$deb")"
+    play="KOLVEX_E2E_OUT=$INSIDE/out $INSIDE/tests/with_display.sh"
+    play+=" python3 $INSIDE/tests/packaging/test_installed.py $package"
+    # The release's signature on its index is checked; its expiry date is not,
+    # so that a mirror a little behind does not stop the check.
+    mmdebstrap --variant=apt --aptopt='Acquire::Check-Valid-Until "false"' \
+        --include="$(IFS=,; echo "${TOOLS[*]}")" \
         --customize-hook="mkdir -p \"\$1$INSIDE\"" \
         --customize-hook="sync-in $stage $INSIDE" \
-        --customize-hook="$inside" \
+        --customize-hook="$inside apt-get install -y --no-install-recommends $package" \
+        --customize-hook="$inside $play" \
         --customize-hook="sync-out $INSIDE/out $out" \
         "$release" /dev/null "$mirror" ||
         die "$release: the check failed (see above)"
