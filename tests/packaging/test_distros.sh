@@ -6,14 +6,14 @@
 # release's lintian, hardening-check, desktop-file-validate and appstreamcli on
 # the package, then the installed game's title, a game started and Q with
 # status 0. The chroot is thrown away after; its screenshots are kept in
-# build/distros/<release>/. Needs root and a download of a few hundred MB.
+# build/distros/<release>/. Needs root, and downloads the release's packages.
 # Usage: test_distros.sh DEB RELEASE...
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 readonly ROOT
 # What the check runs inside, besides the package and its dependencies.
-readonly TOOLS=(python3 python3-xlib xvfb xdotool netpbm libgl1-mesa-dri libasound2t64
+readonly TOOLS=(python3 python3-xlib xvfb xdotool netpbm libgl1-mesa-dri
     lintian devscripts desktop-file-utils appstream)
 readonly INSIDE=/tmp/kolvex
 

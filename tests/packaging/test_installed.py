@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import kolvex_e2e  # noqa: E402
 import test_release  # noqa: E402
-from test_game import wait_for_countdown_digit  # noqa: E402
+from test_game import countdown_digit  # noqa: E402
 from test_title import menu_with, reference  # noqa: E402
 
 GAME = "/usr/games/kolvex"
@@ -26,10 +26,15 @@ def main(deb):
         game.start()
         menu_with(game, reference("tx_titlebg"), 0, "the title with GAME START highlighted",
                   "title.png")
-        game.key("Return")
-        game.save(wait_for_countdown_digit(game), "countdown.png")
-        # Pressed until the game ends: on a loaded machine a short press can
-        # fall between two frames' reads of the keyboard.
+        # Each key pressed until it acts: on a loaded machine a short press can
+        # fall between two frames' reads of the keyboard. Enter does nothing
+        # in a game but in the pause menu.
+        def game_started():
+            game.key("Return")
+            shot = game.screenshot()
+            return shot if countdown_digit(shot) else None
+        game.save(game.wait_for(game_started, "a game started with Enter"), "countdown.png")
+
         def quit_with_q():
             game.key("q")
             return not game.running()
