@@ -26,15 +26,10 @@ def main(deb):
         game.start()
         menu_with(game, reference("tx_titlebg"), 0, "the title with GAME START highlighted",
                   "title.png")
-        # Each key pressed until it acts: on a loaded machine a short press can
-        # fall between two frames' reads of the keyboard. Enter does nothing
-        # in a game but in the pause menu.
-        def game_started():
-            game.key("Return")
-            shot = game.screenshot()
-            return shot if countdown_digit(shot) else None
-        game.save(game.wait_for(game_started, "a game started with Enter"), "countdown.png")
-
+        game.save(game.press_until("Return", countdown_digit, "a game started with Enter"),
+                  "countdown.png")
+        # Pressed until the game ends: on a loaded machine a short press can
+        # fall between two frames' reads of the keyboard.
         def quit_with_q():
             game.key("q")
             return not game.running()
