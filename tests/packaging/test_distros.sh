@@ -13,7 +13,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 readonly ROOT
 # What the check runs inside, besides the package and its dependencies.
-readonly TOOLS=(python3 python3-xlib xvfb xdotool netpbm libgl1-mesa-dri
+readonly TOOLS=(python3 python3-xlib xvfb pulseaudio xdotool netpbm libgl1-mesa-dri
     lintian devscripts desktop-file-utils appstream)
 readonly INSIDE=/tmp/kolvex
 
