@@ -1,5 +1,5 @@
 # Thin wrapper over the setup script and the CMake presets.
-.PHONY: setup build deb web windows release run test check bench assets clean
+.PHONY: setup build deb distros web windows release run test check bench assets clean
 
 # The packages' files carry the last commit's time, so an unchanged tree makes
 # the same packages.
@@ -19,6 +19,14 @@ build: setup
 # build/release/kolvex_<version>_amd64.deb
 deb: build
 	cd build/release && cpack -G DEB
+
+# The .deb installed and played in fresh chroots of Debian 13 and unstable,
+# checked there by each release's own lintian and appstreamcli. It needs root
+# and a download, so make test leaves it out.
+distros: deb
+	@bash scripts/setup.sh distros
+	bash tests/packaging/test_distros.sh build/release/kolvex_$$(sed -n \
+	    's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/release/CMakeCache.txt)_amd64.deb trixie sid
 
 # build/web/kolvex.html with its kolvex.js and kolvex.wasm, to be served as they are.
 web:

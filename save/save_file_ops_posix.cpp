@@ -164,7 +164,8 @@ StepResult createTemp(const SaveTarget& target, const std::string& name, FileHan
 bool keepAccess(const SaveTarget& target, FileHandle file) {
     const int fd = descriptor(file);
     if (fchown(fd, target.owner, target.group) != 0) {
-        static_cast<void>(fchown(fd, static_cast<uid_t>(-1), target.group));
+        // A file the group cannot be kept on still gets the mode.
+        [[maybe_unused]] const int groupKept = fchown(fd, static_cast<uid_t>(-1), target.group);
     }
     return fchmod(fd, target.mode) == 0;
 }

@@ -5,13 +5,14 @@
 #   windows  the mingw-w64 cross compiler, Wine and NSIS, raylib for Windows (RGFW);
 #   web      emscripten, Chromium, Firefox ESR, WebKitGTK's WebDriver and MiniBrowser,
 #            puppeteer-core, raylib for the browser (WebRGFW);
-#   bench    Lighthouse for make bench's measure of the web page, with Chromium.
+#   bench    Lighthouse for make bench's measure of the web page, with Chromium;
+#   distros  mmdebstrap, for make distros' chroots of the next Debian releases.
 # Root is needed only for missing Debian packages: the script names them, then
 # installs them as root or through sudo. raylib is built as the user from
 # Debian's unstable source package, checked against the series and patched with
 # scripts/patches/raylib/, into the user's cache (cmake/Raylib.cmake says where).
 # Safe to run again: with everything present it does nothing.
-# Usage: setup.sh linux|windows|web|bench...
+# Usage: setup.sh linux|windows|web|bench|distros...
 set -euo pipefail
 
 PROJECT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,7 +30,7 @@ readonly LINUX_PACKAGES=(
     libpng-dev libvorbis-dev libogg-dev
     xvfb xdotool x11-apps netpbm openbox python3 python3-xlib desktop-file-utils libglib2.0-bin
     pulseaudio pulseaudio-utils sox python3-numpy
-    lintian appstream
+    lintian appstream devscripts
     clang-14 libclang-rt-14-dev valgrind
 )
 
@@ -132,27 +133,15 @@ in_series() {
     [ "$1" = "$RAYLIB_SERIES" ] || [[ "$1" == "$RAYLIB_SERIES".* ]]
 }
 
-# The mirror this machine already uses, so the project never names a host itself.
-debian_mirror() {
-    local uri=""
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        uri=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources | head -n1)
-    fi
-    if [ -z "$uri" ] && [ -f /etc/apt/sources.list ]; then
-        uri=$(awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; exit } }' /etc/apt/sources.list)
-    fi
-    [ -n "$uri" ] || die "no Debian source URI found in /etc/apt/sources.list.d/debian.sources or /etc/apt/sources.list"
-    printf '%s\n' "$uri"
-}
-
 # Fetches raylib's source package from sid as the user, with a private apt
 # configuration: the machine's own sources stay untouched. apt checks every
 # file against the hashes of the signed index; dpkg-source (-x, without the
 # --no-check that apt passes by default) checks the tarballs against the .dsc.
 fetch_raylib_source() {
-    local apt_dir="$WORK_DIR/apt" fetch="$WORK_DIR/fetch" tree version
+    local apt_dir="$WORK_DIR/apt" fetch="$WORK_DIR/fetch" tree version mirror
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache" "$fetch"
-    printf 'deb-src [signed-by=%s] %s sid main\n' "$DEBIAN_KEYRING" "$(debian_mirror)" > "$apt_dir/sources.list"
+    mirror=$(bash "$PROJECT_DIR/scripts/debian_mirror.sh") || die "no Debian mirror to fetch raylib's source from"
+    printf 'deb-src [signed-by=%s] %s sid main\n' "$DEBIAN_KEYRING" "$mirror" > "$apt_dir/sources.list"
     local apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
         -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
         -o APT::Get::AllowUnauthenticated=false -o Acquire::AllowInsecureRepositories=false
@@ -248,7 +237,12 @@ setup_bench() {
     fi
 }
 
-[ "$#" -gt 0 ] || die "usage: setup.sh linux|windows|web|bench..."
+# The chroots are made by make distros itself: only the package is needed.
+setup_distros() {
+    :
+}
+
+[ "$#" -gt 0 ] || die "usage: setup.sh linux|windows|web|bench|distros..."
 packages=("${RAYLIB_BUILD_PACKAGES[@]}")
 for step in "$@"; do
     case "$step" in
@@ -262,7 +256,8 @@ for step in "$@"; do
             packages+=(chromium)
             command -v npm > /dev/null || packages+=(nodejs npm)
             ;;
-        *) die "unknown step: $step (usage: setup.sh linux|windows|web|bench...)" ;;
+        distros) packages+=(mmdebstrap) ;;
+        *) die "unknown step: $step (usage: setup.sh linux|windows|web|bench|distros...)" ;;
     esac
 done
 install_missing "${packages[@]}"

@@ -1,8 +1,8 @@
 """The release in dist/ as a packager and a player get it: Debian's own checkers
-accept the .deb (lintian with no error or warning; its menu entry and
-software-centre entry validated), every archive holds the licence and the
-notices as committed and carries the version, and SHA256SUMS covers every file
-and verifies.
+accept the .deb (lintian with no error, warning or hardening tag; hardening-check
+on its program; its menu entry and software-centre entry validated), every
+archive holds the licence and the notices as committed and carries the version,
+and SHA256SUMS covers every file and verifies.
 Usage: test_release.py DIST_DIR
 """
 
@@ -16,6 +16,9 @@ import tempfile
 import zipfile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+# What Debian 12's flags give its own programs.
+HARDENING = ("Position Independent Executable", "Stack protected", "Fortify Source functions",
+             "Read-only relocations", "Immediate binding")
 
 
 def source(name):
@@ -28,18 +31,37 @@ def text(data):
     return data.decode("utf-8").replace("\r\n", "\n")
 
 
+def check_metainfo(path):
+    """appstreamcli passes the entry and notes nothing but what a reserved domain
+    and an older validator explain: the id's top-level domain, unknown to it, and
+    the developer element, which AppStream before 1.0 does not know."""
+    result = subprocess.run(["appstreamcli", "validate", "--no-net", path], capture_output=True,
+                            text=True)
+    notes = re.findall(r"^[EWI]: [^ ]+:[0-9~]+: (.*)$", result.stdout, re.M)
+    unexplained = [note for note in notes if not note.startswith("cid-maybe-not-rdns ")
+                   and note != "unknown-tag developer"]
+    assert result.returncode == 0 and not unexplained, "appstreamcli:\n" + result.stdout
+
+
 def check_deb(deb, version):
-    result = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
-                            capture_output=True, text=True)
-    tags = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
+    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--pedantic",
+                             "--display-info", deb], capture_output=True, text=True)
+    tags = [line for line in result.stdout.splitlines()
+            if re.match(r"[EW]: ", line) or " hardening-" in line]
     assert result.returncode == 0 and not tags, "lintian:\n" + result.stdout + result.stderr
     with tempfile.TemporaryDirectory() as tree:
         subprocess.run(["dpkg-deb", "-x", deb, tree], check=True)
+        # Built as Debian builds its own, as every release's hardening-check
+        # sees it, whatever further lines a newer one adds.
+        report = subprocess.run(["hardening-check", tree + "/usr/games/kolvex"],
+                                capture_output=True, text=True).stdout
+        for feature in HARDENING:
+            assert re.search(rf"^ {feature}: yes\b", report, re.M), report
         subprocess.run(["desktop-file-validate", tree + "/usr/share/applications/kolvex.desktop"],
                        check=True)
         metainfo = glob.glob(tree + "/usr/share/metainfo/*.metainfo.xml")
         assert len(metainfo) == 1, metainfo
-        subprocess.run(["appstreamcli", "validate", "--no-net", metainfo[0]], check=True)
+        check_metainfo(metainfo[0])
         with open(metainfo[0], encoding="utf-8") as f:
             assert f'<release version="{version}"' in f.read(), "the metainfo's release"
         with open(tree + "/usr/share/doc/kolvex/copyright", encoding="utf-8") as f:

@@ -17,7 +17,7 @@ fail() {
 
 tree=$tmp/tree patches=$tmp/tree/scripts/patches/raylib stubs=$tmp/stubs
 mkdir -p "$patches" "$tree/cmake" "$tree/tests/web/node_modules/puppeteer-core" "$stubs"
-cp "$repo/scripts/setup.sh" "$tree/scripts/"
+cp "$repo/scripts/setup.sh" "$repo/scripts/debian_mirror.sh" "$tree/scripts/"
 cp "$repo/cmake/Raylib.cmake" "$tree/cmake/"
 stub_patch() { printf -- '--- a/src/rcore.c\n+++ b/src/rcore.c\n@@ -1 +1 @@\n-%s\n+%s\n' "$1" "$2"; }
 stub_patch unpatched patched > "$patches/0001-stub.patch"
