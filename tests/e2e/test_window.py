@@ -5,7 +5,10 @@ another window taking the focus in play, which pauses the game, and the game
 back in front answering the next key at once; and the keypad's Enter starting
 a game."""
 
+import os
+import shutil
 import subprocess
+import tempfile
 import time
 
 import kolvex_e2e
@@ -29,21 +32,26 @@ SAME_PICTURE = 1.0
 
 
 class WindowManager:
-    """openbox on the test's display for the length of a with-block."""
+    """openbox on the test's display for the length of a with-block, ready once
+    it has run its start-up command: a window mapped before that (while openbox
+    still reads its theme's fonts, slow on a machine whose font cache is not
+    built yet) is never taken in, and the game would wait for it for ever."""
 
     def __enter__(self):
         from Xlib import display
-        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.folder = tempfile.mkdtemp(prefix="kolvex-openbox-")
+        self.ready = os.path.join(self.folder, "started")
+        self.process = subprocess.Popen(["openbox", "--sm-disable", "--startup",
+                                         "touch " + self.ready],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + kolvex_e2e.DEFAULT_TIMEOUT
+        while not os.path.exists(self.ready):
+            assert self.process.poll() is None, "the window manager exited"
+            assert time.monotonic() < deadline, "the window manager did not start"
+            time.sleep(kolvex_e2e.POLL_SECONDS)
         d = display.Display()
         try:
-            root = d.screen().root
-            check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
-            deadline = time.monotonic() + kolvex_e2e.DEFAULT_TIMEOUT
-            while root.get_full_property(check, 0) is None:
-                assert time.monotonic() < deadline, "the window manager did not start"
-                time.sleep(kolvex_e2e.POLL_SECONDS)
-            geometry = root.get_geometry()
+            geometry = d.screen().root.get_geometry()
             self.screen = (geometry.width, geometry.height)
         finally:
             d.close()
@@ -52,6 +60,7 @@ class WindowManager:
     def __exit__(self, *exc):
         self.process.kill()
         self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def window_size(game):

@@ -698,6 +698,7 @@ function readWell({ window: size, cell, origin, columns, rows }) {
       }
     }
     window.kolvexWell = lit;
+    window.kolvexWellAt = performance.now();
     window.kolvexWellWanted = false;
   };
 }
@@ -753,10 +754,13 @@ async function playWithPad(engine) {
   await padHoldUntil(page, [kPadUp], 0, 'D-pad up to hard-drop the piece', async () => (await onFloor()) === 4);
   // Held down, the stick brings the next piece from the top to the floor rows in
   // under half the time gravity alone would take at the first level's row each
-  // 0.8 s; a loaded machine only makes the frames longer.
-  const heldAt = Date.now();
+  // 0.8 s. Both moments are read on the page's clock, which is the game's, at the
+  // frame the stick went down and the frame that showed the piece there; a slow
+  // test only reads the second later, which cannot make the check pass.
+  const heldAt = await page.evaluate('performance.now()');
   await padHoldUntil(page, [], 1, 'the stick down to bring the piece down', async () => (await onFloor()) === 8);
-  check(Date.now() - heldAt < (kFloorRows - 1) * 800 / 2, 'the stick down soft-dropping the piece');
+  const landedAt = await page.evaluate('window.kolvexWellAt');
+  check(landedAt - heldAt < (kFloorRows - 1) * 800 / 2, 'the stick down soft-dropping the piece');
   await padHoldUntil(page, [], -1, 'the stick up to hard-drop the piece', async () => (await onFloor()) === 12);
   check(page.errors.length === 0, 'no error on the console');
   await page.page.browserContext().close();
