@@ -8,7 +8,8 @@
 extern const unsigned int kPlatformWindowFlags;
 
 // What the window takes once it has opened: on the desktop, the smallest size
-// it may be made, half the game's.
+// it may be made, half the game's; in a browser, its drawing buffer at the
+// canvas's size on the page.
 void setUpWindow();
 // Sets how frames are paced, once after the window has opened.
 void paceFrames();

@@ -108,8 +108,12 @@ void runBrowserFrame(void* context) {
 // canvas exists and makes the canvas empty.
 const unsigned int kPlatformWindowFlags = 0;
 
-// The canvas keeps the window's size; the page sizes it.
-void setUpWindow() {}
+// The page sizes the canvas on screen. Its drawing buffer follows it first
+// here, where start-up already waits for the graphics process, rather than in
+// the first frame, which would then wait for the resize alone.
+void setUpWindow() {
+    fitDrawingBuffer();
+}
 
 // No frame cap: the browser already paces frames, and a wait in a page
 // without threads would be a busy loop on its only thread.

@@ -20,10 +20,11 @@ mergeInto(LibraryManager.library, {
     Module.packTaken(index, at);
     return at;
   },
-  // The picture whose file lies at `at`, as the browser decoded it, uploaded
-  // into a new texture of emscripten's GL table, so raylib draws and deletes
-  // it as its own; its width and height go to `size`. 0 when the page holds no
-  // such picture. The pixels never pass through the program's memory.
+  // The picture whose file lies at `at`, as the browser decoded it in bands of
+  // rows, uploaded band by band into a new texture of emscripten's GL table, so
+  // raylib draws and deletes it as its own; its width and height go to `size`.
+  // 0 when the page holds no such picture. The pixels never pass through the
+  // program's memory.
   kolvex_upload_picture__deps: ['$GL'],
   kolvex_upload_picture: function (at, size) {
     const picture = Module.packedPicture(at);
@@ -40,7 +41,12 @@ mergeInto(LibraryManager.library, {
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, picture);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, picture.width, picture.height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    let y = 0;
+    for (const band of picture.bands) {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, gl.RGBA, gl.UNSIGNED_BYTE, band);
+      y += band.height;
+    }
     gl.bindTexture(gl.TEXTURE_2D, null);
     HEAP32[size >> 2] = picture.width;
     HEAP32[(size >> 2) + 1] = picture.height;

@@ -19,6 +19,7 @@ const kMark = 'kolvex-first-frame';
 const kSettleMs = 4000;
 // A task longer than this blocks the page (Lighthouse's long task).
 const kLongTaskMs = 50;
+const kBlankPageTeardown = 'LayerTreeHost::~LayerTreeHost';
 
 const [folder, pageName = 'kolvex.html'] = process.argv.slice(2);
 if (!folder) {
@@ -26,16 +27,25 @@ if (!folder) {
   process.exit(2);
 }
 
-// The main thread's tasks that begin at or after the first frame: wall and CPU ms.
+// The main thread's tasks that begin at or after the first frame: wall and CPU
+// ms, and whether the task only tore down the blank page's compositor that the
+// browser opened before navigating (a wait for the GPU process that every page
+// loaded so has, the bare page too), which is told apart, not counted as the
+// page's own.
 function tasksAfterFirstFrame(events) {
   const first = events.find((event) => event.name === kMark);
   if (!first) throw new Error(`the trace holds no first frame (${kMark})`);
   // The page's main thread: the one named so in the process that drew the frame.
   const main = events.find((event) => event.name === 'thread_name' && event.pid === first.pid &&
     event.args?.name === 'CrRendererMain');
-  return events.filter((event) => event.pid === main.pid && event.tid === main.tid && event.name === 'RunTask' &&
-    event.ph === 'X' && event.ts >= first.ts)
-    .map((event) => ({ wall: event.dur / 1000, cpu: (event.tdur ?? event.dur) / 1000 }));
+  const onMain = events.filter((event) => event.pid === main.pid && event.tid === main.tid && event.ph === 'X');
+  const teardowns = onMain.filter((event) => event.name === kBlankPageTeardown);
+  return onMain.filter((event) => event.name === 'RunTask' && event.ts >= first.ts)
+    .map((event) => ({
+      wall: event.dur / 1000,
+      cpu: (event.tdur ?? event.dur) / 1000,
+      teardown: teardowns.some((inner) => inner.ts >= event.ts && inner.ts + inner.dur <= event.ts + event.dur),
+    }));
 }
 
 async function measureOnce(url) {
@@ -43,7 +53,7 @@ async function measureOnce(url) {
   try {
     const page = await browser.newPage();
     await page.tracing.start({
-      categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', '__metadata'],
+      categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'cc', '__metadata'],
     });
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     // Kolvex's line of packs still coming is hidden once they are all in.
@@ -62,18 +72,20 @@ const { server, base } = await serveFolder(folder, { precompressed: true });
 try {
   const longest = [];
   for (let i = 0; i < kRuns; ++i) {
-    const tasks = (await measureOnce(base + pageName)).sort((a, b) => b.wall - a.wall);
+    const all = await measureOnce(base + pageName);
+    const tasks = all.filter((task) => !task.teardown).sort((a, b) => b.wall - a.wall);
+    const teardown = all.filter((task) => task.teardown).map((task) => `${ms(task.wall)} ms`).join(', ') || 'none';
     const top = tasks[0] ?? { wall: 0, cpu: 0 };
     longest.push(top);
     const long = tasks.filter((task) => task.wall > kLongTaskMs);
     const busiest = Math.max(0, ...tasks.map((task) => task.cpu));
-    console.log(`${pageName} run ${i + 1}: longest task after the first frame ${ms(top.wall)} ms ` +
+    console.log(`${pageName} run ${i + 1}: longest task of the page's own after the first frame ${ms(top.wall)} ms ` +
       `(CPU ${ms(top.cpu)} ms); over ${kLongTaskMs} ms, wall (CPU): ` +
       `${long.length ? long.map((task) => `${ms(task.wall)} (${ms(task.cpu)})`).join(', ') + ' ms' : 'none'}; ` +
-      `most CPU in one task ${ms(busiest)} ms`);
+      `most CPU in one task ${ms(busiest)} ms; the blank page's compositor torn down: ${teardown}`);
   }
   const sorted = longest.slice().sort((a, b) => a.wall - b.wall);
-  console.log(`${pageName}: longest task after the first frame, unthrottled: median ` +
+  console.log(`${pageName}: longest task of the page's own after the first frame, unthrottled: median ` +
     `${ms(sorted[Math.floor(sorted.length / 2)].wall)} ms over ${kRuns} runs ` +
     `(${longest.map((task) => `${ms(task.wall)} ms, CPU ${ms(task.cpu)}`).join('; ')})`);
 } finally {
