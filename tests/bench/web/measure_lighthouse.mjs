@@ -14,7 +14,7 @@ import { promisify } from 'node:util';
 import { kChromium, kChromiumArgs } from '../../web/chromium.mjs';
 import { serveFolder } from '../../web/serve_static.mjs';
 
-const kRuns = 3;
+const kRuns = 5;
 const kMark = 'kolvex-first-frame';
 const kMetrics = [
   ['first-contentful-paint', 'FCP'], ['largest-contentful-paint', 'LCP'], ['total-blocking-time', 'TBT'],
@@ -28,14 +28,16 @@ if (!folder) {
   process.exit(2);
 }
 
-// Kolvex's page is held to these too; the bare page has no say in them.
+// Kolvex's page is held to these too. Both pages are audited with them, since
+// their gatherers watch the load and slow it: a page audited for performance
+// alone would meet a lighter audit than the other.
 const kOtherCategories = ['accessibility', 'best-practices', 'seo'];
-const kPages = [['bare raylib page', 'bare/bare_page.html', []], ['Kolvex', 'kolvex.html', kOtherCategories]];
+const kPages = [['bare raylib page', 'bare/bare_page.html'], ['Kolvex', 'kolvex.html']];
 
 // One audit in a fresh browser; Lighthouse's result object.
-async function audit(url, categories) {
+async function audit(url) {
   const { stdout } = await promisify(execFile)(kLighthouse, [
-    url, `--only-categories=${['performance', ...categories].join(',')}`, '--output=json', '--output-path=stdout', '--quiet',
+    url, `--only-categories=${['performance', ...kOtherCategories].join(',')}`, '--output=json', '--output-path=stdout', '--quiet',
     `--chrome-flags=${['--headless=new', ...kChromiumArgs].join(' ')}`,
   ], { env: { ...process.env, CHROME_PATH: kChromium }, maxBuffer: 1 << 28 });
   const result = JSON.parse(stdout);
@@ -72,7 +74,7 @@ const { server, base } = await serveFolder(folder, { precompressed: true });
 try {
   const runs = new Map(kPages.map(([label]) => [label, []]));
   for (let i = 0; i < kRuns; ++i) {
-    for (const [label, page, categories] of kPages) runs.get(label).push(await audit(base + page, categories));
+    for (const [label, page] of kPages) runs.get(label).push(await audit(base + page));
   }
   const bare = runs.get('bare raylib page');
   const kolvex = runs.get('Kolvex');
