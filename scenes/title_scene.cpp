@@ -190,6 +190,10 @@ void TitleScene::update() {
     } else {
         handlePageKeys(*this);
     }
+    // A page opened before its picture arrived (on the web) takes it once it is here.
+    if (page != TitlePage::Menu) {
+        showBackground(*this, kPageBackground);
+    }
     AudioManager::instance().update(GetFrameTime());
 }
 
