@@ -35,12 +35,12 @@ void playNow(const SceneMusic& music) {
 
 } // namespace
 
-Texture2D loadAssetTexture(const char* name) {
+Texture2D loadAssetTexture(const char* name, Upload upload) {
     const AssetFile file = assetFile(name);
     if (file.bytes == nullptr && !TextureStore::instance().holds(name)) {
         return Texture2D{};
     }
-    return TextureStore::instance().load(name, file.bytes, file.length);
+    return TextureStore::instance().load(name, file.bytes, file.length, upload);
 }
 
 void loadAssetSound(const char* name) {

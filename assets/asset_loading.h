@@ -6,10 +6,14 @@
 // to play.
 #pragma once
 
+#include "assets/asset_packs.h"
+
 #include <raylib.h>
 
-// The texture, or an empty one (id 0) while its file has not arrived.
-Texture2D loadAssetTexture(const char* name);
+// The texture, or an empty one (id 0) while its file has not arrived. Loaded
+// ahead of its use, a band of rows a call where the platform has decoded it
+// (assets/asset_packs.h): an empty texture until its last band.
+Texture2D loadAssetTexture(const char* name, Upload upload = Upload::Whole);
 void loadAssetSound(const char* name);
 
 // Loads the music `name` from its intro and loop files (one file for both when

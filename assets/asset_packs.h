@@ -11,7 +11,16 @@ void requestAssetPack(int index, const char* name, int length);
 // The pack's bytes once it has arrived whole, held for the rest of the run;
 // null until then.
 const unsigned char* takeAssetPack(int index);
-// The texture of a picture in a pack that the platform decoded as the pack
-// arrived, made from that decode; `bytes` is where the picture's file lies. An
-// empty texture (id 0) for a picture it has not decoded, or where it has none.
-Texture2D uploadPackedPicture(const unsigned char* bytes);
+// How much of a picture the platform decoded one call uploads: all of it, or
+// one band of rows, so that a picture loaded ahead never holds a frame long.
+enum class Upload { Whole, OneBand };
+
+struct PackedUpload {
+    bool decoded = false; // the platform decoded the picture as its pack arrived
+    Texture2D texture{};  // id 0 until the call that uploads its last band
+};
+
+// The texture of a picture in a pack, made from the platform's decode; `bytes`
+// is where the picture's file lies. Not decoded for a picture the platform
+// could not decode, or where it decodes none.
+PackedUpload uploadPackedPicture(const unsigned char* bytes, Upload upload);

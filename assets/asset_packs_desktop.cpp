@@ -7,6 +7,6 @@ const unsigned char* takeAssetPack(int) {
     return nullptr;
 }
 
-Texture2D uploadPackedPicture(const unsigned char*) {
-    return Texture2D{};
+PackedUpload uploadPackedPicture(const unsigned char*, Upload) {
+    return PackedUpload{};
 }

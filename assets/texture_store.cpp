@@ -2,8 +2,6 @@
 // background chosen only among the pictures held, and all of them released at once.
 #include "assets/texture_store.h"
 
-#include "assets/asset_packs.h"
-
 namespace {
 
 // Every embedded picture is a PNG; the JPEG branch is kept for names that say so.
@@ -21,13 +19,19 @@ TextureStore& TextureStore::instance() {
     return store;
 }
 
-Texture2D TextureStore::load(const std::string& name, const unsigned char* bytes, int length) {
+Texture2D TextureStore::load(const std::string& name, const unsigned char* bytes, int length,
+                             Upload upload) {
     if (auto it = textures.find(name); it != textures.end()) {
         return it->second;
     }
-    // A picture the page has decoded already (web) only needs uploading.
-    Texture2D texture = uploadPackedPicture(bytes);
-    if (texture.id == 0) {
+    // A picture the page has decoded already (web) only needs uploading; one
+    // uploaded a band a call is held once its last band is in.
+    const PackedUpload packed = uploadPackedPicture(bytes, upload);
+    Texture2D texture = packed.texture;
+    if (packed.decoded && texture.id == 0) {
+        return Texture2D{};
+    }
+    if (!packed.decoded) {
         Image image = LoadImageFromMemory(fileTypeFor(name), bytes, length);
         if (image.data == nullptr) {
             TraceLog(LOG_WARNING, "テキスチャーの読み込みに失敗： %s", name.c_str());

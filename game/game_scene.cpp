@@ -145,12 +145,13 @@ void updateLoading(GameScene& game) {
     }
 }
 
-// As loadNext, but the music is only loaded: the scene that runs plays its own.
+// As loadNext, but the music is only loaded: the scene that runs plays its own;
+// and a picture a band a frame, as the title's frames go on meanwhile.
 void preload(const Load& load) {
     switch (load.kind) {
     case LoadKind::BlockTexture:
     case LoadKind::Texture:
-        loadAssetTexture(load.name);
+        loadAssetTexture(load.name, Upload::OneBand);
         break;
     case LoadKind::Music:
         loadAssetMusic(load.name, kMusicIntro, kMusicLoop);

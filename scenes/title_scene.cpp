@@ -62,7 +62,7 @@ void loadAhead(const TitleScene& scene) {
     }
     const std::string& page = scene.backgroundNames[kPageBackground];
     if (!TextureStore::instance().holds(page) && assetsHere(page)) {
-        loadAssetTexture(page.c_str());
+        loadAssetTexture(page.c_str(), Upload::OneBand);
         return;
     }
     preloadGameStart();
