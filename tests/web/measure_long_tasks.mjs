@@ -14,6 +14,7 @@ import { serveFolder } from './serve_static.mjs';
 
 const kRuns = 3;
 const kDeadlineMs = 120000;
+const kPollMs = 100;
 const kMark = 'kolvex-first-frame';
 // What the page still does once its packs are in: the last uploads and loads.
 const kSettleMs = 4000;
@@ -48,6 +49,19 @@ function tasksAfterFirstFrame(events) {
     }));
 }
 
+// Polled through the protocol rather than puppeteer's evaluate, which tells the
+// page a user acted: the game would open its audio and load its music as at a
+// player's first key, and the load would no longer be one left alone.
+async function waitUntil(session, expression) {
+  const deadline = Date.now() + kDeadlineMs;
+  for (;;) {
+    const { result } = await session.send('Runtime.evaluate', { expression, returnByValue: true });
+    if (result.value) return;
+    if (Date.now() > deadline) throw new Error(`not within ${kDeadlineMs / 1000} s: ${expression}`);
+    await new Promise((resolve) => setTimeout(resolve, kPollMs));
+  }
+}
+
 async function measureOnce(url) {
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args: kChromiumArgs });
   try {
@@ -55,11 +69,15 @@ async function measureOnce(url) {
     await page.tracing.start({
       categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'cc', '__metadata'],
     });
+    const session = await page.createCDPSession();
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     // Kolvex's line of packs still coming is hidden once they are all in.
-    await page.waitForFunction(`performance.getEntriesByName('${kMark}').length > 0 &&
-      !document.getElementById('streaming')?.checkVisibility()`, { timeout: kDeadlineMs, polling: 100 });
+    await waitUntil(session, `performance.getEntriesByName('${kMark}').length > 0 &&
+      !document.getElementById('streaming')?.checkVisibility()`);
     await new Promise((resolve) => setTimeout(resolve, kSettleMs));
+    const { result: acted } = await session.send('Runtime.evaluate',
+      { expression: 'navigator.userActivation.hasBeenActive', returnByValue: true });
+    if (acted.value) throw new Error('the page had a user\'s action: the load was not left alone');
     const trace = JSON.parse(new TextDecoder().decode(await page.tracing.stop()));
     return tasksAfterFirstFrame(trace.traceEvents ?? trace);
   } finally {
