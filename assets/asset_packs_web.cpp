@@ -38,5 +38,6 @@ PackedUpload uploadPackedPicture(const unsigned char* bytes, Upload upload) {
     TraceLog(LOG_INFO,
              "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | R8G8B8A8 | 1 mipmaps)", id,
              size[0], size[1]);
-    return PackedUpload{true, Texture2D{id, size[0], size[1], 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}};
+    return PackedUpload{true,
+                        Texture2D{id, size[0], size[1], 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8}};
 }
